@@ -1,0 +1,37 @@
+# Float results must follow the written evaluation order on every machine: no fused
+# multiply-add contraction, no fast-math, SSE arithmetic (never x87 extended precision).
+add_compile_options(-ffp-contract=off -fno-fast-math)
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|AMD64|i.86")
+  add_compile_options(-msse2 -mfpmath=sse)
+endif()
+
+option(SWR_WERROR "Treat compiler warnings as errors" OFF)
+set(SWR_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wcast-align -Wundef)
+if(SWR_WERROR)
+  list(APPEND SWR_WARNINGS -Werror)
+endif()
+
+# Warnings apply to our own targets only, not to third-party code pulled in by tests.
+function(swr_target_warnings target)
+  target_compile_options(${target} PRIVATE ${SWR_WARNINGS})
+endfunction()
+
+# One library target per subsystem folder, made of every .cpp in that folder.
+#   swr_add_library(<name> [DEPS <targets>...] [EXCLUDE <files>...])
+function(swr_add_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(excluded IN LISTS ARG_EXCLUDE)
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
+  endforeach()
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    swr_target_warnings(${name})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+  endif()
+endfunction()
