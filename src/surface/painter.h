@@ -1,0 +1,62 @@
+#pragma once
+// A short-lived drawing context bound to one surface: fills, clipped rectangles, single
+// pixels, horizontal spans and colour-keyed copies. Every drawn pixel except those of
+// fill/fillRaw goes through pixelOp, which makes the write mode replaceable.
+// Shapes and text are added to this class in their own source files.
+#include <cstdint>
+
+#include "surface/pixel.h"
+#include "surface/pixel_ops.h"
+#include "surface/rect.h"
+
+namespace swr {
+
+class Surface;
+class Font;
+
+// The font every new painter starts with; null until a user installs one.
+extern Font* defaultFont;
+void setDefaultFont(Font* font);
+
+class Painter {
+public:
+    // Binds to target; clip starts as the whole surface. Owns nothing and must not
+    // outlive the surface.
+    explicit Painter(Surface& target);
+
+    Surface* surface;
+    Font* font;              // copied from defaultFont
+    Color color;             // text colour, default opaque black
+    Color colorKey;          // transparent colour of copies, default magenta (0xFC1F)
+    uint8_t alpha;           // 0..31, third argument of every pixelOp call, default 31
+    bool textUsesPixelOp;    // read by text drawing only, default false
+    PixelOp pixelOp;         // default pixelCopy
+
+    const Rect& clip() const { return clip_; }
+    // clip becomes the part of rect inside the surface, or (0, 0, 0, 0) when there is none.
+    void setClipRect(const Rect& rect);
+    // (0, 0, surface width, surface height).
+    Rect fullRect() const;
+
+    // Whole-surface fills: they ignore clip, pixelOp and alpha.
+    void fill(const Color& fillColor);
+    void fillRaw(Pixel16 value);
+
+    void fillRect(const Rect& rect, const Color& fillColor);
+    void plot(int32_t x, int32_t y, const Color& plotColor);
+    // Row y from x1 to x2 inclusive, in either order, clipped.
+    void hspan(int32_t x1, int32_t x2, int32_t y, Pixel16 value);
+
+    // Copies sourceRect of source (clipped to the source) with its top-left corner at (x, y).
+    // Pixels equal to the packed colorKey (all 16 bits) are skipped. flipH/flipV mirror the
+    // picture within sourceRect; clipping cuts the same part of the picture either way.
+    void blitRect(const Surface& source, const Rect& sourceRect, int32_t x, int32_t y, bool flipH = false,
+                  bool flipV = false);
+    // blitRect with the whole source.
+    void blit(const Surface& source, int32_t x, int32_t y, bool flipH = false, bool flipV = false);
+
+private:
+    Rect clip_;
+};
+
+} // namespace swr
