@@ -1,0 +1,39 @@
+#pragma once
+// Streaming Sutherland-Hodgman clipping of polygons against the planes of the view volume, in
+// homogeneous clip space. A vertex is inside a plane (a, b, c, d) when a*x + b*y + c*z + d*w >= 0.
+#include <cstdint>
+
+#include "math/vec.h"
+
+namespace swr {
+
+constexpr int CLIP_PLANE_COUNT = 6;
+// Each clip buffer holds this many floats; a vertex occupies vertexOutputSize of them.
+constexpr int CLIP_BUFFER_FLOATS = 256;
+
+// One plane with the state of the clipper while a polygon streams through it.
+struct ClipPlane {
+    Vec4 plane{0.0f, 0.0f, 0.0f, 0.0f};
+    Vec4 previousPosition{0.0f, 0.0f, 0.0f, 0.0f};
+    float previousDistance = 0.0f;
+    uint8_t previousInside = 0;
+    uint8_t firstVertex = 1;
+};
+
+// The view volume x, y in [-w, w], z in [0, w]: left, right, bottom, top, near, far.
+void setViewVolumePlanes(ClipPlane (&planes)[CLIP_PLANE_COUNT]);
+
+void resetClipPlane(ClipPlane& plane);
+
+// Feeds the next polygon vertex's clip-space position. Writes 0, 1 or 2 interpolation parameters,
+// each measured from the previous vertex toward this one (0 = the previous vertex itself), and
+// returns how many.
+int clipPlaneStep(ClipPlane& plane, const float* position, float* parameters);
+
+// Clips the polygon of count vertices (vertexSize floats each) held in buffers[0] against every
+// plane in order. The buffers are used alternately; returns the number of vertices left (0 when
+// fewer than 3 remain) and sets result to the buffer that holds them.
+int clipPolygon(ClipPlane (&planes)[CLIP_PLANE_COUNT], float* buffers[2], int count, int vertexSize,
+                float*& result);
+
+} // namespace swr

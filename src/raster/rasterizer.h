@@ -1,0 +1,85 @@
+#pragma once
+// The rendering device: a colour and a depth surface of one size, the viewport transform, the
+// render states, the six clip planes of the view volume and the current shaders.
+//
+// A triangle's road: draw (this file) runs the vertex shader and the back-face test, the clipper
+// (clipper.h) cuts it against the view volume, and the polygon filler (polygon_fill.h) walks its
+// rows and spans, tests depth, shades and writes the pixels.
+#include <cstdint>
+
+#include "math/mat4.h"
+#include "raster/clipper.h"
+#include "raster/shader.h"
+#include "surface/pixel.h"
+#include "surface/surface.h"
+
+namespace swr {
+
+class Painter;
+
+constexpr uint32_t CLEAR_COLOR = 1;
+constexpr uint32_t CLEAR_DEPTH = 2;
+
+enum BlendMode : int32_t {
+    BLEND_REPLACE = 0,
+    BLEND_WEIGHTED = 1,
+    BLEND_ADDITIVE = 2,
+};
+
+class Rasterizer {
+public:
+    Rasterizer();
+    Rasterizer(const Rasterizer&) = delete;
+    Rasterizer& operator=(const Rasterizer&) = delete;
+
+    // Sizes both buffers (zero-filled), resets the render states, the clip planes and the viewport.
+    void init(int width, int height);
+    // flags: CLEAR_COLOR and/or CLEAR_DEPTH. depth in [0, 1], stored as depth * 65535.
+    void clear(uint32_t flags, const Color& color, float depth);
+    // Copies the colour buffer through the painter (its clip rectangle and colour key apply).
+    void present(Painter& painter, int x, int y) const;
+
+    // Accepts shaders whose output size is MIN_VERTEX_OUTPUT_SIZE..MAX_VERTEX_OUTPUT_SIZE; any
+    // other shader is refused (false) and draw then draws nothing until a valid one is set.
+    bool setVertexShader(const VertexShader* shader);
+    void setPixelShader(const PixelShader* shader);
+
+    // Draws indexCount / 3 triangles of an indexed list; stride is the vertex record size in bytes.
+    void draw(const void* vertices, int32_t stride, const uint16_t* indices, int32_t indexCount);
+
+    void setAlphaTest(bool enabled) { alphaTest_ = enabled ? 1 : 0; }
+    void setBlendMode(int32_t mode) { blendMode_ = mode; }
+    void setSrcFactor(uint8_t factor) { srcFactor_ = factor; }
+    void setDstFactor(uint8_t factor) { dstFactor_ = factor; }
+    bool alphaTest() const { return alphaTest_ != 0; }
+    int32_t blendMode() const { return blendMode_; }
+    uint8_t srcFactor() const { return srcFactor_; }
+    uint8_t dstFactor() const { return dstFactor_; }
+
+    int32_t vertexOutputSize() const { return vertexOutputSize_; }
+    const Mat4& viewport() const { return viewport_; }
+    const Surface& colorSurface() const { return colorSurface_; }
+    const Surface& depthSurface() const { return depthSurface_; }
+    Surface& colorSurface() { return colorSurface_; }
+    Surface& depthSurface() { return depthSurface_; }
+    int width() const { return colorSurface_.width(); }
+    int height() const { return colorSurface_.height(); }
+
+private:
+    void drawTriangle(const uint8_t* vertexBase, int32_t stride, const uint16_t* corner);
+
+    // Declared colour first so that destruction releases the depth buffer first.
+    Surface colorSurface_;
+    Surface depthSurface_;
+    Mat4 viewport_;
+    uint8_t alphaTest_ = 0;
+    uint8_t srcFactor_ = 31;
+    uint8_t dstFactor_ = 0;
+    int32_t blendMode_ = BLEND_REPLACE;
+    int32_t vertexOutputSize_ = 0;
+    const VertexShader* vertexShader_ = nullptr;
+    const PixelShader* pixelShader_ = nullptr;
+    ClipPlane clipPlanes_[CLIP_PLANE_COUNT];
+};
+
+} // namespace swr

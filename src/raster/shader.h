@@ -1,0 +1,32 @@
+#pragma once
+// The programmable stages of the rasterizer. A vertex shader turns one input vertex record into
+// outputSize() floats: the clip-space position (x, y, z, w) followed by varyings. A pixel shader
+// turns the perspective-correct varyings at one pixel into a colour.
+#include <cstdint>
+
+#include "surface/pixel.h"
+
+namespace swr {
+
+// The pixel shader's input array: varyings only, zero-filled beyond those the vertex shader wrote.
+constexpr int PIXEL_SHADER_INPUT_SIZE = 12;
+// Clip-space position plus at most PIXEL_SHADER_INPUT_SIZE varyings.
+constexpr int MIN_VERTEX_OUTPUT_SIZE = 4;
+constexpr int MAX_VERTEX_OUTPUT_SIZE = 4 + PIXEL_SHADER_INPUT_SIZE;
+
+class VertexShader {
+public:
+    virtual ~VertexShader() = default;
+    virtual int32_t outputSize() const = 0;
+    // vertex points at one input record; out receives outputSize() floats.
+    virtual void process(const void* vertex, float* out) const = 0;
+};
+
+class PixelShader {
+public:
+    virtual ~PixelShader() = default;
+    // in holds PIXEL_SHADER_INPUT_SIZE floats; the colour is written to out, which is returned.
+    virtual Color& shade(Color& out, const float* in) const = 0;
+};
+
+} // namespace swr
