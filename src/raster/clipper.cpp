@@ -1,0 +1,93 @@
+#include "raster/clipper.h"
+
+#include "math/scalar.h"
+#include "raster/polygon_fill.h"
+
+namespace swr {
+
+void setViewVolumePlanes(ClipPlane (&planes)[CLIP_PLANE_COUNT])
+{
+    static const Vec4 viewVolume[CLIP_PLANE_COUNT] = {
+        Vec4(1.0f, 0.0f, 0.0f, 1.0f),  // left:   x >= -w
+        Vec4(-1.0f, 0.0f, 0.0f, 1.0f), // right:  x <= w
+        Vec4(0.0f, 1.0f, 0.0f, 1.0f),  // bottom: y >= -w
+        Vec4(0.0f, -1.0f, 0.0f, 1.0f), // top:    y <= w
+        Vec4(0.0f, 0.0f, 1.0f, 0.0f),  // near:   z >= 0
+        Vec4(0.0f, 0.0f, -1.0f, 1.0f), // far:    z <= w
+    };
+    for (int p = 0; p < CLIP_PLANE_COUNT; ++p) {
+        planes[p] = ClipPlane();
+        planes[p].plane = viewVolume[p];
+    }
+}
+
+void resetClipPlane(ClipPlane& plane)
+{
+    plane.firstVertex = 1;
+}
+
+int clipPlaneStep(ClipPlane& plane, const float* position, float* parameters)
+{
+    // The full four-term dot product, zero coefficients included: a non-finite coordinate must
+    // make the distance NaN (outside) exactly as the plain formula does.
+    const Vec4 p(position[0], position[1], position[2], position[3]);
+    const float distance = dot(plane.plane, p);
+    const bool inside = distance >= 0.0f;
+
+    int count = 0;
+    if (!plane.firstVertex) {
+        if (plane.previousInside) {
+            parameters[count++] = 0.0f;
+        }
+        if (plane.previousInside != static_cast<uint8_t>(inside)) {
+            const float denominator = plane.previousDistance - distance;
+            if (!isNearZero(denominator)) {
+                parameters[count++] = plane.previousDistance / denominator;
+            }
+        }
+    }
+    plane.previousPosition = p;
+    plane.previousDistance = distance;
+    plane.previousInside = inside ? 1 : 0;
+    plane.firstVertex = 0;
+    return count;
+}
+
+int clipPolygon(ClipPlane (&planes)[CLIP_PLANE_COUNT], float* buffers[2], int count, int vertexSize,
+                float*& result)
+{
+    // Each plane step appends at most two vertices; stop short of overrunning a buffer (only
+    // numerically hostile input can get near it: a clipped triangle has at most 9 vertices).
+    const int capacity = CLIP_BUFFER_FLOATS / vertexSize;
+    float* input = buffers[0];
+    float* output = buffers[1];
+    for (ClipPlane& plane : planes) {
+        resetClipPlane(plane);
+        int outputCount = 0;
+        const float* previous = nullptr;
+        for (int h = 0; h <= count; ++h) {
+            const float* current = input + (h % count) * vertexSize;
+            float parameters[2];
+            const int emitted = clipPlaneStep(plane, current, parameters);
+            if (outputCount + emitted > capacity) {
+                return 0;
+            }
+            for (int k = 0; k < emitted; ++k) {
+                lerpVertex(previous, current, output + outputCount * vertexSize, parameters[k], vertexSize);
+                ++outputCount;
+            }
+            previous = current;
+        }
+        float* swap = input;
+        input = output;
+        output = swap;
+        count = outputCount;
+        if (count < 3) {
+            return 0;
+        }
+    }
+    result = input;
+    return count;
+}
+
+} // namespace swr

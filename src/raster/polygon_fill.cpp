@@ -1,0 +1,210 @@
+#include "raster/polygon_fill.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "raster/float_convert.h"
+#include "surface/surface.h"
+
+namespace swr {
+
+namespace {
+
+// Pixel snapping: v + 0.5 truncated toward zero. Coordinates that reach the filler are small;
+// NaN and huge values are pinned far outside the target so the conversion stays defined and
+// the callers' range checks reject them.
+constexpr int32_t PIXEL_LIMIT = 1 << 28;
+constexpr int32_t GUARD_BAND = 1 << 16;
+
+inline int32_t toPixel(float v)
+{
+    const float shifted = v + 0.5f;
+    if (!(shifted > -static_cast<float>(PIXEL_LIMIT))) {
+        return -PIXEL_LIMIT;
+    }
+    if (shifted > static_cast<float>(PIXEL_LIMIT)) {
+        return PIXEL_LIMIT;
+    }
+    return static_cast<int32_t>(shifted);
+}
+
+// One boundary chain: the edge from vertex start to vertex end, height end - start + 1 rows.
+struct Chain {
+    int start;
+    int end;
+    int32_t height;
+};
+
+inline Pixel16 blendPixel(const FillTarget& target, Pixel16 source, Pixel16 destination)
+{
+    const uint32_t sr = (source >> 10) & 31, sg = (source >> 5) & 31, sb = source & 31;
+    const uint32_t dr = (destination >> 10) & 31, dg = (destination >> 5) & 31, db = destination & 31;
+    switch (target.blendMode) {
+    case 0:
+        return static_cast<Pixel16>(source & 0x7FFF);
+    case 1: {
+        // Factors summing above 31 would carry into the neighbouring channel: limit each to 31.
+        const uint32_t r = std::min<uint32_t>((sr * target.srcFactor + dr * target.dstFactor) / 31, 31);
+        const uint32_t g = std::min<uint32_t>((sg * target.srcFactor + dg * target.dstFactor) / 31, 31);
+        const uint32_t b = std::min<uint32_t>((sb * target.srcFactor + db * target.dstFactor) / 31, 31);
+        return static_cast<Pixel16>(r << 10 | g << 5 | b);
+    }
+    case 2: {
+        const uint32_t r = std::min<uint32_t>(sr * target.srcFactor / 31 + dr, 31);
+        const uint32_t g = std::min<uint32_t>(sg * target.srcFactor / 31 + dg, 31);
+        const uint32_t b = std::min<uint32_t>(sb * target.srcFactor / 31 + db, 31);
+        return static_cast<Pixel16>(r << 10 | g << 5 | b);
+    }
+    default:
+        return destination;
+    }
+}
+
+} // namespace
+
+void drawSpan(const FillTarget& target, int y, const float* left, const float* right)
+{
+    const int32_t xa = toPixel(left[0]);
+    const int32_t xb = toPixel(right[0]);
+    if (xb <= xa) {
+        return;
+    }
+    const int size = target.vertexSize;
+    // The step divides by the pixel count plus one, so the last pixel stays short of the
+    // right end's values, as along the edges.
+    const float inverse = 1.0f / static_cast<float>(static_cast<int64_t>(xb) - xa + 1);
+    float current[MAX_VERTEX_OUTPUT_SIZE];
+    float step[MAX_VERTEX_OUTPUT_SIZE];
+    for (int k = 2; k < size; ++k) {
+        current[k] = left[k];
+        step[k] = (right[k] - left[k]) * inverse;
+    }
+
+    // Confine the span to the surface. Clipping keeps real spans inside; only numerically
+    // hostile geometry gets here, so entering late need not reproduce the stepping exactly.
+    int32_t x = xa;
+    const int32_t end = std::min(xb, target.colorSurface->width());
+    if (x < 0) {
+        const float skipped = static_cast<float>(-static_cast<int64_t>(x));
+        for (int k = 2; k < size; ++k) {
+            current[k] += step[k] * skipped;
+        }
+        x = 0;
+    }
+    if (x >= end) {
+        return;
+    }
+
+    float input[PIXEL_SHADER_INPUT_SIZE] = {};
+    const int varyings = size - 4;
+    Pixel16* colorPixel = target.colorSurface->pixelAddress(x, y);
+    Pixel16* depthPixel = target.depthSurface->pixelAddress(x, y);
+    for (; x < end; ++x, ++colorPixel, ++depthPixel) {
+        const float w = 1.0f / current[3];
+        const float z = current[2] * w;
+        const uint16_t depth = truncateToLow16(65535.0f * z);
+        if (*depthPixel >= depth) {
+            for (int k = 0; k < varyings; ++k) {
+                input[k] = w * current[4 + k];
+            }
+            Color shaded;
+            target.pixelShader->shade(shaded, input);
+            const Pixel16 packed = shaded.pack();
+            if (!(target.alphaTest && (packed & 0x8000) == 0)) {
+                *colorPixel = blendPixel(target, packed, *colorPixel);
+                *depthPixel = depth;
+            }
+        }
+        for (int k = 2; k < size; ++k) {
+            current[k] += step[k];
+        }
+    }
+}
+
+void fillPolygon(const FillTarget& target, const float* vertices, int count)
+{
+    if (count < 3 || count > MAX_POLYGON_VERTICES) {
+        return;
+    }
+    const int size = target.vertexSize;
+    int32_t px[MAX_POLYGON_VERTICES];
+    int32_t py[MAX_POLYGON_VERTICES];
+    for (int i = 0; i < count; ++i) {
+        const float x = vertices[i * size];
+        const float y = vertices[i * size + 1];
+        if (!std::isfinite(x) || !std::isfinite(y)) {
+            return;
+        }
+        px[i] = toPixel(x);
+        py[i] = toPixel(y);
+    }
+
+    // Top vertex: smallest row, then smallest column, then first in order.
+    int top = 0;
+    int32_t maxY = py[0];
+    for (int i = 1; i < count; ++i) {
+        if (py[i] < py[top] || (py[i] == py[top] && px[i] < px[top])) {
+            top = i;
+        }
+        maxY = std::max(maxY, py[i]);
+    }
+    const int32_t minY = py[top];
+    // Clipped polygons lie within the target up to rounding; anything far outside comes from
+    // numerically hostile input and would only cost a long walk over rows that are not drawn.
+    if (minY < -GUARD_BAND || maxY > target.colorSurface->height() + GUARD_BAND) {
+        return;
+    }
+    const int32_t rowBegin = std::max(target.rowBegin, 0);
+    const int32_t rowEnd = std::min(target.rowEnd, target.colorSurface->height());
+    if (minY >= rowEnd || maxY <= rowBegin) {
+        return;
+    }
+
+    auto backward = [count](int i) { return (i + count - 1) % count; };
+    auto forward = [count](int i) { return (i + 1) % count; };
+
+    // A horizontal top edge: the backward chain starts at its left end, the forward chain at its
+    // right end.
+    Chain left{top, backward(top), 0};
+    for (int steps = 0; steps < count - 1 && py[left.start] == py[left.end] && px[left.start] >= px[left.end];
+         ++steps) {
+        left.start = left.end;
+        left.end = backward(left.end);
+    }
+    Chain right{top, forward(top), 0};
+    for (int steps = 0; steps < count - 1 && py[right.start] == py[right.end] && px[right.start] <= px[right.end];
+         ++steps) {
+        right.start = right.end;
+        right.end = forward(right.end);
+    }
+    left.height = py[left.end] - py[left.start] + 1;
+    right.height = py[right.end] - py[right.start] + 1;
+
+    float leftVertex[MAX_VERTEX_OUTPUT_SIZE];
+    float rightVertex[MAX_VERTEX_OUTPUT_SIZE];
+    // The bottom vertex's row is not drawn.
+    const int32_t lastRow = std::min(maxY, rowEnd);
+    for (int32_t y = minY; y < lastRow; ++y) {
+        // Some vertex lies below y, so each of these loops ends within count steps.
+        while (py[left.end] == y) {
+            left.start = left.end;
+            left.end = backward(left.end);
+            left.height = py[left.end] - py[left.start] + 1;
+        }
+        while (py[right.end] == y) {
+            right.start = right.end;
+            right.end = forward(right.end);
+            right.height = py[right.end] - py[right.start] + 1;
+        }
+        if (y < rowBegin) {
+            continue;
+        }
+        const float leftT = static_cast<float>(y - py[left.start]) / static_cast<float>(left.height);
+        const float rightT = static_cast<float>(y - py[right.start]) / static_cast<float>(right.height);
+        lerpVertex(vertices + left.start * size, vertices + left.end * size, leftVertex, leftT, size);
+        lerpVertex(vertices + right.start * size, vertices + right.end * size, rightVertex, rightT, size);
+        drawSpan(target, y, leftVertex, rightVertex);
+    }
+}
+
+} // namespace swr
