@@ -333,6 +333,10 @@ TEST(Mat4, Determinant) {
                                          Vec4(0.0f, 3.0f, 0.0f, 0.0f), Vec4(0.0f, 0.0f, 0.0f, 1.0f)), 6.0f},
         {"repeated row", repeatedRow, 0.0f},
         {"tiny pivot", diagonal(1.0f, 9e-8f, 1.0f, 1.0f), 0.0f},
+        // Rows 0 and 1 tie in column 0: row 0 stays pivot. The exact value is 420;
+        // taking row 1 instead would round to 419.999908.
+        {"pivot tie", matrixFromRows(Vec4(-9.0f, -3.0f, -6.0f, -1.0f), Vec4(9.0f, 6.0f, 4.0f, -3.0f),
+                                     Vec4(-2.0f, -7.0f, -7.0f, 7.0f), Vec4(6.0f, 3.0f, -4.0f, 0.0f)), 420.000092f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
