@@ -1,0 +1,72 @@
+#include "frame_compare.h"
+
+#include <filesystem>
+
+#include "surface/image_file.h"
+
+namespace swr::test {
+
+FrameDifference compareFrames(const Surface& expected, const Surface& actual)
+{
+    FrameDifference difference;
+    if (expected.width() != actual.width() || expected.height() != actual.height()) {
+        difference.sameSize = false;
+        return difference;
+    }
+    for (int y = 0; y < expected.height(); ++y) {
+        const Pixel16* e = expected.rowAddress(y);
+        const Pixel16* a = actual.rowAddress(y);
+        for (int x = 0; x < expected.width(); ++x) {
+            if (e[x] != a[x]) {
+                if (difference.differingPixels == 0) {
+                    difference.firstX = x;
+                    difference.firstY = y;
+                    difference.expected = e[x];
+                    difference.actual = a[x];
+                }
+                ++difference.differingPixels;
+            }
+        }
+    }
+    return difference;
+}
+
+std::string describe(const FrameDifference& difference)
+{
+    if (!difference.sameSize) {
+        return "frames differ in size";
+    }
+    if (difference.differingPixels == 0) {
+        return "frames are identical";
+    }
+    char text[160];
+    std::snprintf(text, sizeof(text), "%ld pixels differ; first at (%d, %d): expected 0x%04X, got 0x%04X",
+                  difference.differingPixels, difference.firstX, difference.firstY, difference.expected,
+                  difference.actual);
+    return text;
+}
+
+std::string saveFailureImages(const std::string& name, const Surface& expected, const Surface& actual)
+{
+    const std::filesystem::path folder = std::filesystem::current_path() / "failures" / name;
+    std::filesystem::create_directories(folder);
+    std::string error;
+    writePng(actual, (folder / "actual.png").string(), error);
+    writePng(expected, (folder / "expected.png").string(), error);
+    if (expected.width() == actual.width() && expected.height() == actual.height()) {
+        Surface diff;
+        diff.create(expected.width(), expected.height());
+        for (int y = 0; y < expected.height(); ++y) {
+            for (int x = 0; x < expected.width(); ++x) {
+                const Pixel16 e = *expected.pixelAddress(x, y);
+                const Pixel16 a = *actual.pixelAddress(x, y);
+                // Same: the expected pixel at a quarter brightness; different: bright red.
+                *diff.pixelAddress(x, y) = e == a ? static_cast<Pixel16>((e >> 2) & 0x1CE7) : Pixel16{0x7C00};
+            }
+        }
+        writePng(diff, (folder / "diff.png").string(), error);
+    }
+    return folder.string();
+}
+
+} // namespace swr::test
