@@ -115,7 +115,7 @@ bool Model::loadFromMemory(const char* text, size_t size, const std::string& tex
     Model loaded;
     loaded.textureDirectory_ = textureDirectory;
     loaded.sourceName_ = sourceName;
-    loaded.allocationBudget_ = std::max(Model::MINIMUM_ALLOCATION_BUDGET, size * ALLOCATION_BUDGET_PER_TEXT_BYTE);
+    loaded.allocationBudget_ = std::max(MINIMUM_ALLOCATION_BUDGET, size * ALLOCATION_BUDGET_PER_TEXT_BYTE);
     if (!loaded.parse(reader)) {
         clear();
         errorMessage_ = std::move(loaded.errorMessage_);
@@ -143,50 +143,60 @@ bool Model::parse(TextReader& reader)
     int32_t meshIndex = 0;
     Token token;
     while (reader.nextToken(token)) {
-        // A top-level entry that cannot go on ends the load. It fails unless that entry's
-        // last token was also the last token of the file (a stray trailing token is
-        // tolerated); blocks, negative counts and allocations fail wherever they are.
-        if (token.kind != TokenKind::Identifier) {
-            return reader.position() == reader.size() || expected(reader, "a key");
-        }
         const std::string_view key = token.view();
-        const bool isMaterialCount = equalsIgnoringCase(key, "numMaterials");
-        if (isMaterialCount || equalsIgnoringCase(key, "numMeshes")) {
-            int32_t& count = isMaterialCount ? materialCount : meshCount;
-            if (!reader.readInt(count)) {
-                return reader.position() == reader.size() ||
-                       expected(reader, "an integer after " + std::string(key));
-            }
-            if (count < 0) {
-                return expected(reader, std::string(isMaterialCount ? "a material" : "a mesh") + " count of 0 or more");
-            }
-            const bool allocated = isMaterialCount ? allocate(materials, count) : allocate(meshes, count);
-            if (!allocated) {
-                return fail(reader, reader.lastTokenStart(),
-                            "cannot allocate " + std::to_string(count) + (isMaterialCount ? " materials: " : " meshes: ") + allocationFailure_);
-            }
-        } else if (equalsIgnoringCase(key, "material")) {
-            if (materialIndex >= materialCount) {
-                return reader.position() == reader.size() ||
-                       expected(reader, materialCount == 0 ? std::string("numMaterials above 0 before a material block")
-                                                           : "no more than " + std::to_string(materialCount) +
-                                                                 " material blocks");
-            }
-            if (!readMaterial(reader, materials[materialIndex++])) {
-                return false;
-            }
-        } else if (equalsIgnoringCase(key, "mesh")) {
-            if (meshIndex >= meshCount) {
-                return reader.position() == reader.size() ||
-                       expected(reader, meshCount == 0 ? std::string("numMeshes above 0 before a mesh block")
-                                                       : "no more than " + std::to_string(meshCount) + " mesh blocks");
-            }
-            if (!readMesh(reader, meshes[meshIndex++])) {
-                return false;
-            }
+        bool ok = true;
+        if (token.kind != TokenKind::Identifier) {
+            ok = endEntry(reader, "a key");
+        } else if (equalsIgnoringCase(key, MATERIALS.countKey)) {
+            ok = readCount(reader, MATERIALS, materialCount, materials);
+        } else if (equalsIgnoringCase(key, MATERIALS.blockKey)) {
+            ok = materialIndex < materialCount ? readMaterial(reader, materials[materialIndex++])
+                                               : endEntry(reader, blockLimit(MATERIALS, materialCount));
+        } else if (equalsIgnoringCase(key, MESHES.countKey)) {
+            ok = readCount(reader, MESHES, meshCount, meshes);
+        } else if (equalsIgnoringCase(key, MESHES.blockKey)) {
+            ok = meshIndex < meshCount ? readMesh(reader, meshes[meshIndex++])
+                                       : endEntry(reader, blockLimit(MESHES, meshCount));
+        }
+        if (!ok) {
+            return false;
         }
     }
     return true;
+}
+
+template <typename T>
+bool Model::readCount(TextReader& reader, const BlockKind& kind, int32_t& count, std::unique_ptr<T[]>& array)
+{
+    if (!reader.readInt(count)) {
+        return endEntry(reader, std::string("an integer after ") + kind.countKey);
+    }
+    if (count < 0) {
+        return expected(reader, std::string("a ") + kind.blockKey + " count of 0 or more");
+    }
+    if (!allocate(array, count)) {
+        return fail(reader, reader.lastTokenStart(),
+                    "cannot allocate " + std::to_string(count) + " " + kind.plural + ": " + allocationFailure_);
+    }
+    return true;
+}
+
+std::string Model::blockLimit(const BlockKind& kind, int32_t count)
+{
+    if (count == 0) {
+        return std::string(kind.countKey) + " above 0 before a " + kind.blockKey + " block";
+    }
+    return "no more than " + std::to_string(count) + " " + kind.blockKey + " blocks";
+}
+
+bool Model::endEntry(const TextReader& reader, const std::string& what)
+{
+    // The entry's last token was the file's last: the stray token is tolerated and the loop
+    // ends because nothing is left to read.
+    if (reader.position() == reader.size()) {
+        return true;
+    }
+    return expected(reader, what);
 }
 
 bool Model::readMaterial(TextReader& reader, Surface& surface)
@@ -278,7 +288,8 @@ bool Model::readMesh(TextReader& reader, Mesh& mesh)
                 return expected(reader, "a vertex count above 0");
             }
             if (!allocate(mesh.vertices, count)) {
-                return fail(reader, reader.lastTokenStart(), "cannot allocate " + std::to_string(count) + " vertices: " + allocationFailure_);
+                return fail(reader, reader.lastTokenStart(),
+                            "cannot allocate " + std::to_string(count) + " vertices: " + allocationFailure_);
             }
             mesh.vertexCount = count;
         } else if (equalsIgnoringCase(key, "vertices")) {
@@ -298,7 +309,8 @@ bool Model::readMesh(TextReader& reader, Mesh& mesh)
                             "cannot allocate " + std::to_string(count) + " faces: more than 32-bit index counts hold");
             }
             if (!allocate(mesh.indices, 3 * count)) {
-                return fail(reader, reader.lastTokenStart(), "cannot allocate " + std::to_string(count) + " faces: " + allocationFailure_);
+                return fail(reader, reader.lastTokenStart(),
+                            "cannot allocate " + std::to_string(count) + " faces: " + allocationFailure_);
             }
             mesh.indexCount = 3 * count;
         } else if (equalsIgnoringCase(key, "faces")) {
@@ -338,7 +350,7 @@ bool Model::readVertexList(TextReader& reader, Mesh& mesh, const Vec3& offset)
         vertex.texCoord = Vec2(v[6], 1.0f - v[7]);
     }
     if (!reader.readSymbol(symbol) || symbol != '}') {
-        return expected(reader, "'}' after " + std::to_string(mesh.vertexCount) + " vertices: " + allocationFailure_);
+        return expected(reader, "'}' after " + std::to_string(mesh.vertexCount) + " vertices");
     }
     return true;
 }
@@ -379,7 +391,7 @@ bool Model::readFaceList(TextReader& reader, Mesh& mesh)
         mesh.indices[first + 2] = lowBits(corners[0]);
     }
     if (!reader.readSymbol(symbol) || symbol != '}') {
-        return expected(reader, "'}' after " + std::to_string(faceCount) + " faces: " + allocationFailure_);
+        return expected(reader, "'}' after " + std::to_string(faceCount) + " faces");
     }
     return true;
 }

@@ -25,8 +25,9 @@ static_assert(sizeof(Vertex) == 32, "Vertex must be eight packed floats");
 struct Mesh {
     int32_t vertexCount = 0;
     std::unique_ptr<Vertex[]> vertices;
-    int32_t indexCount = 0;      // three per triangle
-    std::unique_ptr<uint16_t[]> indices; // every index is below vertexCount after a load
+    int32_t indexCount = 0; // three per triangle
+    // After a successful load every index is below vertexCount.
+    std::unique_ptr<uint16_t[]> indices;
 };
 
 class Model {
@@ -64,12 +65,26 @@ public:
     std::unique_ptr<Mesh[]> meshes;
 
 private:
+    // The two kinds of top-level block, each announced by its count key.
+    struct BlockKind {
+        const char* countKey;
+        const char* blockKey;
+        const char* plural;
+    };
+    static constexpr BlockKind MATERIALS{"numMaterials", "material", "materials"};
+    static constexpr BlockKind MESHES{"numMeshes", "mesh", "meshes"};
+
     bool parse(TextReader& reader);
+    // Reads a top-level count and gives array that many fresh elements.
+    template <typename T>
+    bool readCount(TextReader& reader, const BlockKind& kind, int32_t& count, std::unique_ptr<T[]>& array);
+    // A top-level entry that cannot go on: false, unless it ended at the end of the text.
+    bool endEntry(const TextReader& reader, const std::string& what);
+    // What a block key needs that the counts do not give, for error messages.
+    static std::string blockLimit(const BlockKind& kind, int32_t count);
     bool readVertexList(TextReader& reader, Mesh& mesh, const Vec3& offset);
     bool readFaceList(TextReader& reader, Mesh& mesh);
     bool checkFaceIndices(TextReader& reader, const Mesh& mesh);
-    // A load may allocate this much whatever its size (see allocate in the source).
-    static constexpr size_t MINIMUM_ALLOCATION_BUDGET = size_t{64} << 20;
 
     // Replaces storage with count zeroed elements, counted against the allocation budget of
     // the current load; false (storage untouched) when over budget or out of memory.
@@ -79,6 +94,9 @@ private:
     bool fail(const TextReader& reader, int32_t offset, const std::string& message);
     // "expected <what>, found <last token>", located at the last token.
     bool expected(const TextReader& reader, const std::string& what);
+
+    // A load may allocate this much whatever the size of its text.
+    static constexpr size_t MINIMUM_ALLOCATION_BUDGET = size_t{64} << 20;
 
     std::string errorMessage_;
     // Set only while a load runs.
