@@ -1,0 +1,242 @@
+// swr-llvmpipe-bench: draws the demo scene with Mesa's llvmpipe (OpenGL through OSMesa) and
+// times it like swr-render --frames, as a yardstick for the software renderer.
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "gl_scene_renderer.h"
+#include "model/model.h"
+#include "osmesa_context.h"
+#include "surface/image_file.h"
+
+namespace {
+
+using namespace swr;
+using namespace swr::llvmpipe;
+
+const char USAGE[] =
+    "usage: swr-llvmpipe-bench [MODEL.tmd] [--size WxH]... [--frames N] [--angle A]\n"
+    "                          [--depth-bits B] [--out PREFIX]\n"
+    "  Draws the demo scene with llvmpipe at each size (default 320x200, 1280x800 and\n"
+    "  1920x1200), N frames each (default 200) turning by 0.1 per frame from angle A, and\n"
+    "  prints size=WxH frames=N median_ms=X fps=Y per size. Each frame is timed up to\n"
+    "  glFinish. --out writes PREFIX-WxH.png, the frame at angle A, for each size.\n"
+    "  llvmpipe's thread count comes from LP_NUM_THREADS (default: one per processor).\n";
+
+struct Size {
+    int width;
+    int height;
+};
+
+struct Options {
+    std::string modelPath = "chess.tmd";
+    std::vector<Size> sizes;
+    int frames = 200;
+    float angle = 0.0f;
+    int depthBits = 16;
+    std::string pngPrefix;
+};
+
+bool parseInt(const char* text, int& out, int minimum, int maximum)
+{
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || value < minimum || value > maximum) {
+        return false;
+    }
+    out = static_cast<int>(value);
+    return true;
+}
+
+bool parseSize(const char* text, Size& size)
+{
+    const char* cross = std::strchr(text, 'x');
+    if (cross == nullptr) {
+        return false;
+    }
+    const std::string widthText(text, cross);
+    return parseInt(widthText.c_str(), size.width, 1, 16384) && parseInt(cross + 1, size.height, 1, 16384);
+}
+
+// 0 when parsing succeeded, -1 after --help, otherwise the exit status.
+int parseOptions(int argc, char** argv, Options& options)
+{
+    bool modelGiven = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--help" || argument == "-h") {
+            std::fputs(USAGE, stdout);
+            return -1;
+        }
+        const bool takesValue = argument == "--size" || argument == "--frames" || argument == "--angle" ||
+                                argument == "--depth-bits" || argument == "--out";
+        if (takesValue) {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "swr-llvmpipe-bench: %s: missing value\n%s", argument.c_str(), USAGE);
+                return 2;
+            }
+            const char* value = argv[++i];
+            bool ok = true;
+            if (argument == "--size") {
+                Size size{};
+                ok = parseSize(value, size);
+                options.sizes.push_back(size);
+            } else if (argument == "--frames") {
+                ok = parseInt(value, options.frames, 1, 1000000);
+            } else if (argument == "--angle") {
+                char* end = nullptr;
+                options.angle = std::strtof(value, &end);
+                ok = end != value && *end == '\0';
+            } else if (argument == "--depth-bits") {
+                ok = parseInt(value, options.depthBits, 16, 32);
+            } else {
+                options.pngPrefix = value;
+            }
+            if (!ok) {
+                std::fprintf(stderr, "swr-llvmpipe-bench: %s %s: invalid value\n%s", argument.c_str(), value, USAGE);
+                return 2;
+            }
+        } else if (argument.size() > 1 && argument[0] == '-') {
+            std::fprintf(stderr, "swr-llvmpipe-bench: %s: unknown option\n%s", argument.c_str(), USAGE);
+            return 2;
+        } else if (modelGiven) {
+            std::fprintf(stderr, "swr-llvmpipe-bench: %s: only one model can be given\n", argument.c_str());
+            return 2;
+        } else {
+            options.modelPath = argument;
+            modelGiven = true;
+        }
+    }
+    if (options.sizes.empty()) {
+        options.sizes = {{320, 200}, {1280, 800}, {1920, 1200}};
+    }
+    return 0;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
+}
+
+// The colour buffer as a 16-bit surface (rows from the top), written as a PNG.
+bool writeFrame(const OsMesaContext& context, const std::string& path, std::string& error)
+{
+    const int width = context.width();
+    const int height = context.height();
+    std::vector<uint8_t> rgba(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    Surface frame;
+    frame.create(width, height);
+    if (frame.pixels() == nullptr) {
+        error = "cannot allocate the frame";
+        return false;
+    }
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* row = rgba.data() + static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) * 4;
+        Pixel16* out = frame.rowAddress(y);
+        for (int x = 0; x < width; ++x) {
+            const uint8_t* p = row + static_cast<size_t>(x) * 4;
+            out[x] = Color(p[0], p[1], p[2], 255).pack();
+        }
+    }
+    return writePng(frame, path, error);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    const int parsed = parseOptions(argc, argv, options);
+    if (parsed != 0) {
+        return parsed < 0 ? 0 : parsed;
+    }
+
+    Model model;
+    const std::filesystem::path folder = std::filesystem::path(options.modelPath).parent_path();
+    if (!model.load(options.modelPath.c_str(), folder.empty() ? std::string(".") : folder.string())) {
+        std::fprintf(stderr, "swr-llvmpipe-bench: %s\n", model.errorMessage().c_str());
+        return 1;
+    }
+
+    std::string error;
+    OsMesaContext context;
+    if (!context.create(options.sizes[0].width, options.sizes[0].height, options.depthBits, error)) {
+        std::fprintf(stderr, "swr-llvmpipe-bench: %s\n", error.c_str());
+        return 1;
+    }
+    GlSceneRenderer renderer;
+    if (!renderer.upload(model, context.coreProfile(), error)) {
+        std::fprintf(stderr, "swr-llvmpipe-bench: %s\n", error.c_str());
+        return 1;
+    }
+    const char* threads = std::getenv("LP_NUM_THREADS");
+    GLint depthBits = 0;
+    if (context.coreProfile()) {
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
+                                              &depthBits);
+    } else {
+        glGetIntegerv(GL_DEPTH_BITS, &depthBits);
+    }
+    std::printf("renderer=\"%s\" version=\"%s\" profile=%s depth_bits=%d LP_NUM_THREADS=%s processors=%u\n",
+                reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+                reinterpret_cast<const char*>(glGetString(GL_VERSION)), context.coreProfile() ? "core" : "compat",
+                depthBits, threads != nullptr ? threads : "(default)", std::thread::hardware_concurrency());
+
+    constexpr int WARM_UP_FRAMES = 3;
+    for (const Size& size : options.sizes) {
+        if (!context.resize(size.width, size.height, error)) {
+            std::fprintf(stderr, "swr-llvmpipe-bench: %s\n", error.c_str());
+            return 1;
+        }
+        if (!options.pngPrefix.empty()) {
+            renderer.drawFrame(size.width, size.height, options.angle);
+            glFinish();
+            const std::string path =
+                options.pngPrefix + "-" + std::to_string(size.width) + "x" + std::to_string(size.height) + ".png";
+            if (!writeFrame(context, path, error)) {
+                std::fprintf(stderr, "swr-llvmpipe-bench: %s\n", error.c_str());
+                return 1;
+            }
+        }
+        for (int frame = 0; frame < WARM_UP_FRAMES; ++frame) {
+            renderer.drawFrame(size.width, size.height, options.angle);
+        }
+        glFinish();
+
+        std::vector<double> milliseconds;
+        milliseconds.reserve(static_cast<size_t>(options.frames));
+        float angle = options.angle;
+        for (int frame = 0; frame < options.frames; ++frame) {
+            if (frame > 0) {
+                angle += 0.1f;
+            }
+            const auto start = std::chrono::steady_clock::now();
+            renderer.drawFrame(size.width, size.height, angle);
+            glFinish();
+            const auto stop = std::chrono::steady_clock::now();
+            milliseconds.push_back(std::chrono::duration<double, std::milli>(stop - start).count());
+        }
+        const double middle = median(milliseconds);
+        std::printf("size=%dx%d frames=%d median_ms=%.3f fps=%.1f\n", size.width, size.height, options.frames, middle,
+                    middle > 0.0 ? 1000.0 / middle : 0.0);
+        std::fflush(stdout);
+    }
+    const GLenum status = glGetError();
+    if (status != GL_NO_ERROR) {
+        std::fprintf(stderr, "swr-llvmpipe-bench: OpenGL error %u\n", status);
+        return 1;
+    }
+    return 0;
+}
