@@ -1,9 +1,17 @@
 # Float results must follow the written evaluation order on every machine: no fused
 # multiply-add contraction, no fast-math, SSE arithmetic (never x87 extended precision).
-add_compile_options(-ffp-contract=off -fno-fast-math)
+# -fno-math-errno only stops the maths functions from setting errno (results are unchanged), which
+# lets square roots compile to single instructions.
+add_compile_options(-ffp-contract=off -fno-fast-math -fno-math-errno)
 if(CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|AMD64|i.86")
   add_compile_options(-msse2 -mfpmath=sse)
 endif()
+
+# -O3 lets the compiler unroll and vectorise the fixed-length loops over interpolated floats.
+# Element-wise vector arithmetic gives the same results as the scalar code; nothing here allows
+# reassociation, so float results do not depend on the optimisation level.
+set(CMAKE_CXX_FLAGS_RELEASE "-O3 -DNDEBUG")
+set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O3 -g -DNDEBUG")
 
 option(SWR_WERROR "Treat compiler warnings as errors" OFF)
 set(SWR_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wcast-align -Wundef)

@@ -28,7 +28,10 @@ inline float tangent(float x) { return static_cast<float>(std::tan(static_cast<d
 inline float arcSine(float x) { return static_cast<float>(std::asin(static_cast<double>(x))); }
 inline float arcCosine(float x) { return static_cast<float>(std::acos(static_cast<double>(x))); }
 inline float arcTangent(float x) { return static_cast<float>(std::atan(static_cast<double>(x))); }
-inline float squareRoot(float x) { return static_cast<float>(std::sqrt(static_cast<double>(x))); }
+// The single-precision root is the double-precision root rounded to float for every input:
+// double carries more than twice float's precision plus two bits, so rounding twice cannot differ
+// from rounding once (tests/math checks every float). It is one instruction instead of three.
+inline float squareRoot(float x) { return std::sqrt(x); }
 
 // Random numbers from the C library generator (srand/rand), shared program-wide.
 void seedRandom(unsigned int seed);

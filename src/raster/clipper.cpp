@@ -1,5 +1,7 @@
 #include "raster/clipper.h"
 
+#include <cstring>
+
 #include "math/scalar.h"
 #include "raster/polygon_fill.h"
 
@@ -51,6 +53,28 @@ int clipPlaneStep(ClipPlane& plane, const float* position, float* parameters)
     plane.previousInside = inside ? 1 : 0;
     plane.firstVertex = 0;
     return count;
+}
+
+bool passesClippingUnchanged(const ClipPlane (&planes)[CLIP_PLANE_COUNT], const float* triangle, int vertexSize)
+{
+    const int floats = 3 * vertexSize;
+    for (int i = 0; i < floats; ++i) {
+        uint32_t bits;
+        std::memcpy(&bits, &triangle[i], sizeof(bits));
+        // Exponent all ones: infinity or NaN. The pattern 0x80000000: negative zero.
+        if ((bits & 0x7F800000u) == 0x7F800000u || bits == 0x80000000u) {
+            return false;
+        }
+    }
+    for (const ClipPlane& plane : planes) {
+        for (int k = 0; k < 3; ++k) {
+            const float* p = triangle + k * vertexSize;
+            if (!(dot(plane.plane, Vec4(p[0], p[1], p[2], p[3])) >= 0.0f)) {
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 int clipPolygon(ClipPlane (&planes)[CLIP_PLANE_COUNT], float* buffers[2], int count, int vertexSize,

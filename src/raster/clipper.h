@@ -30,6 +30,12 @@ void resetClipPlane(ClipPlane& plane);
 // returns how many.
 int clipPlaneStep(ClipPlane& plane, const float* position, float* parameters);
 
+// True when the clipper would hand back the triangle's three vertices bit for bit: every float
+// finite and none a negative zero (the clipper re-emits inside vertices as (1 - 0) * a + 0 * b,
+// which keeps every such value), and every corner inside every plane. Such triangles can skip
+// the clipper.
+bool passesClippingUnchanged(const ClipPlane (&planes)[CLIP_PLANE_COUNT], const float* triangle, int vertexSize);
+
 // Clips the polygon of count vertices (vertexSize floats each) held in buffers[0] against every
 // plane in order. The buffers are used alternately; returns the number of vertices left (0 when
 // fewer than 3 remain) and sets result to the buffer that holds them.

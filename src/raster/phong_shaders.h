@@ -2,13 +2,16 @@
 // The demo's shader pair: per-pixel Phong lighting of a textured model with one point light.
 // Lighting happens in model space: the scene hands over the eye and the light already
 // transformed by the inverse world matrix.
+#include <algorithm>
+
 #include "math/mat4.h"
 #include "math/vec.h"
+#include "raster/float_convert.h"
 #include "raster/shader.h"
+#include "raster/specular_ramp.h"
+#include "surface/texture_sampling.h"
 
 namespace swr {
-
-class Surface;
 
 // Input record: position (3 floats), normal (3 floats), texture coordinate (2 floats).
 // Output: clip position, view direction, light direction, normal, texture coordinate.
@@ -30,7 +33,45 @@ public:
     const Surface* texture = nullptr;
     float specularPower = 15.0f;
 
-    Color& shade(Color& out, const float* in) const override;
+    Color& shade(Color& out, const float* in) const override { return shadePixel(out, in); }
+
+    // shade without the call through the interface, for the rasterizer's fast path.
+    Color& shadePixel(Color& out, const float* in) const;
 };
+
+inline Color& PhongPixelShader::shadePixel(Color& out, const float* in) const
+{
+    const Vec3 toEye = normalize(Vec3(in[0], in[1], in[2]));
+    const Vec3 toLight = normalize(Vec3(in[3], in[4], in[5]));
+    const Vec3 normal = normalize(Vec3(in[6], in[7], in[8]));
+
+    float diffuse = dot(toLight, normal);
+    if (diffuse < 0.0f) {
+        diffuse = 0.0f;
+    }
+    // A missing texture reads as transparent black rather than faulting.
+    const Color texel = texture != nullptr && texture->pixels() != nullptr ? sampleNearest(*texture, in[9], in[10])
+                                                                            : Color(0, 0, 0, 0);
+    const uint8_t diffuseRed = truncateToLow8(static_cast<float>(texel.red) * diffuse);
+    const uint8_t diffuseGreen = truncateToLow8(static_cast<float>(texel.green) * diffuse);
+    const uint8_t diffuseBlue = truncateToLow8(static_cast<float>(texel.blue) * diffuse);
+
+    const Vec3 reflected = reflect(normal, toLight);
+    float highlight = dot(toEye, reflected);
+    if (highlight < 0.0f) {
+        highlight = 0.0f;
+    }
+    // White highlight: the tabled ramp where it is exact, the formula elsewhere (other powers,
+    // a highlight a rounding above 1, NaN).
+    const uint8_t white = specularPower == SpecularRamp::TABLED_POWER && highlight <= 1.0f
+                              ? SpecularRamp::tabled().level(highlight)
+                              : specularLevel(highlight, specularPower);
+
+    out.red = static_cast<uint8_t>(std::min(diffuseRed + white, 255));
+    out.green = static_cast<uint8_t>(std::min(diffuseGreen + white, 255));
+    out.blue = static_cast<uint8_t>(std::min(diffuseBlue + white, 255));
+    out.alpha = texel.alpha;
+    return out;
+}
 
 } // namespace swr

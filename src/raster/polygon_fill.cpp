@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
+#include <typeinfo>
 
 #include "raster/float_convert.h"
+#include "raster/phong_shaders.h"
 #include "surface/surface.h"
 
 namespace swr {
@@ -12,7 +15,7 @@ namespace {
 
 // Pixel snapping: v + 0.5 truncated toward zero. Coordinates that reach the filler are small;
 // NaN and huge values are pinned far outside the target so the conversion stays defined and
-// the callers' range checks reject them.
+// the range checks below reject them.
 constexpr int32_t PIXEL_LIMIT = 1 << 28;
 constexpr int32_t GUARD_BAND = 1 << 16;
 
@@ -28,31 +31,29 @@ inline int32_t toPixel(float v)
     return static_cast<int32_t>(shifted);
 }
 
-// One boundary chain: the edge from vertex start to vertex end, height end - start + 1 rows.
-struct Chain {
-    int start;
-    int end;
-    int32_t height;
-};
+// Marks a template parameter as "taken from the FillTarget at run time".
+constexpr int ANY = -1;
 
-inline Pixel16 blendPixel(const FillTarget& target, Pixel16 source, Pixel16 destination)
+inline Pixel16 blendPixel(int32_t blendMode, uint8_t srcFactor, uint8_t dstFactor, Pixel16 source,
+                          Pixel16 destination)
 {
+    if (blendMode == 0) {
+        return static_cast<Pixel16>(source & 0x7FFF);
+    }
     const uint32_t sr = (source >> 10) & 31, sg = (source >> 5) & 31, sb = source & 31;
     const uint32_t dr = (destination >> 10) & 31, dg = (destination >> 5) & 31, db = destination & 31;
-    switch (target.blendMode) {
-    case 0:
-        return static_cast<Pixel16>(source & 0x7FFF);
+    switch (blendMode) {
     case 1: {
         // Factors summing above 31 would carry into the neighbouring channel: limit each to 31.
-        const uint32_t r = std::min<uint32_t>((sr * target.srcFactor + dr * target.dstFactor) / 31, 31);
-        const uint32_t g = std::min<uint32_t>((sg * target.srcFactor + dg * target.dstFactor) / 31, 31);
-        const uint32_t b = std::min<uint32_t>((sb * target.srcFactor + db * target.dstFactor) / 31, 31);
+        const uint32_t r = std::min<uint32_t>((sr * srcFactor + dr * dstFactor) / 31, 31);
+        const uint32_t g = std::min<uint32_t>((sg * srcFactor + dg * dstFactor) / 31, 31);
+        const uint32_t b = std::min<uint32_t>((sb * srcFactor + db * dstFactor) / 31, 31);
         return static_cast<Pixel16>(r << 10 | g << 5 | b);
     }
     case 2: {
-        const uint32_t r = std::min<uint32_t>(sr * target.srcFactor / 31 + dr, 31);
-        const uint32_t g = std::min<uint32_t>(sg * target.srcFactor / 31 + dg, 31);
-        const uint32_t b = std::min<uint32_t>(sb * target.srcFactor / 31 + db, 31);
+        const uint32_t r = std::min<uint32_t>(sr * srcFactor / 31 + dr, 31);
+        const uint32_t g = std::min<uint32_t>(sg * srcFactor / 31 + dg, 31);
+        const uint32_t b = std::min<uint32_t>(sb * srcFactor / 31 + db, 31);
         return static_cast<Pixel16>(r << 10 | g << 5 | b);
     }
     default:
@@ -60,16 +61,33 @@ inline Pixel16 blendPixel(const FillTarget& target, Pixel16 source, Pixel16 dest
     }
 }
 
-} // namespace
+// Shading through the interface, or straight into a known shader's code (same arithmetic, no
+// indirect call per pixel).
+template <typename Shader>
+inline Color& shadeWith(const PixelShader* shader, Color& out, const float* in)
+{
+    if constexpr (std::is_same_v<Shader, PixelShader>) {
+        return shader->shade(out, in);
+    } else {
+        return static_cast<const Shader*>(shader)->shadePixel(out, in);
+    }
+}
 
-void drawSpan(const FillTarget& target, int y, const float* left, const float* right)
+// The span loop. Size and Blend fix the vertex size and blend mode at compile time (ANY reads
+// them from the target), so the common case runs without per-pixel decisions and its fixed-length
+// loops over the interpolated floats compile to vector instructions; every lane still performs
+// the same single-precision operations in the same order.
+template <typename Shader, int Size, int Blend>
+void drawSpanWith(const FillTarget& target, int y, const float* left, const float* right)
 {
     const int32_t xa = toPixel(left[0]);
     const int32_t xb = toPixel(right[0]);
     if (xb <= xa) {
         return;
     }
-    const int size = target.vertexSize;
+    const int size = Size != ANY ? Size : target.vertexSize;
+    const int32_t blendMode = Blend != ANY ? Blend : target.blendMode;
+
     // The step divides by the pixel count plus one, so the last pixel stays short of the
     // right end's values, as along the edges.
     const float inverse = 1.0f / static_cast<float>(static_cast<int64_t>(xb) - xa + 1);
@@ -103,15 +121,16 @@ void drawSpan(const FillTarget& target, int y, const float* left, const float* r
         const float w = 1.0f / current[3];
         const float z = current[2] * w;
         const uint16_t depth = truncateToLow16(65535.0f * z);
+        // Depth is tested before shading: hidden pixels cost no shader call.
         if (*depthPixel >= depth) {
             for (int k = 0; k < varyings; ++k) {
                 input[k] = w * current[4 + k];
             }
             Color shaded;
-            target.pixelShader->shade(shaded, input);
+            shadeWith<Shader>(target.pixelShader, shaded, input);
             const Pixel16 packed = shaded.pack();
             if (!(target.alphaTest && (packed & 0x8000) == 0)) {
-                *colorPixel = blendPixel(target, packed, *colorPixel);
+                *colorPixel = blendPixel(blendMode, target.srcFactor, target.dstFactor, packed, *colorPixel);
                 *depthPixel = depth;
             }
         }
@@ -121,12 +140,22 @@ void drawSpan(const FillTarget& target, int y, const float* left, const float* r
     }
 }
 
-void fillPolygon(const FillTarget& target, const float* vertices, int count)
+// One boundary chain: the edge from vertex start to vertex end, height end - start + 1 rows.
+struct Chain {
+    int start;
+    int end;
+    int32_t height;
+};
+
+using SpanFunction = void (*)(const FillTarget&, int, const float*, const float*);
+
+template <int Size, SpanFunction DrawSpan>
+void walkPolygon(const FillTarget& target, const float* vertices, int count)
 {
     if (count < 3 || count > MAX_POLYGON_VERTICES) {
         return;
     }
-    const int size = target.vertexSize;
+    const int size = Size != ANY ? Size : target.vertexSize;
     int32_t px[MAX_POLYGON_VERTICES];
     int32_t py[MAX_POLYGON_VERTICES];
     for (int i = 0; i < count; ++i) {
@@ -203,7 +232,30 @@ void fillPolygon(const FillTarget& target, const float* vertices, int count)
         const float rightT = static_cast<float>(y - py[right.start]) / static_cast<float>(right.height);
         lerpVertex(vertices + left.start * size, vertices + left.end * size, leftVertex, leftT, size);
         lerpVertex(vertices + right.start * size, vertices + right.end * size, rightVertex, rightT, size);
-        drawSpan(target, y, leftVertex, rightVertex);
+        DrawSpan(target, y, leftVertex, rightVertex);
+    }
+}
+
+bool isPhongFastPath(const FillTarget& target)
+{
+    return target.fastPaths && target.blendMode == 0 && target.vertexSize == PhongVertexShader::OUTPUT_SIZE &&
+           typeid(*target.pixelShader) == typeid(PhongPixelShader);
+}
+
+} // namespace
+
+void drawSpan(const FillTarget& target, int y, const float* left, const float* right)
+{
+    drawSpanWith<PixelShader, ANY, ANY>(target, y, left, right);
+}
+
+void fillPolygon(const FillTarget& target, const float* vertices, int count)
+{
+    if (isPhongFastPath(target)) {
+        constexpr int size = PhongVertexShader::OUTPUT_SIZE;
+        walkPolygon<size, drawSpanWith<PhongPixelShader, size, 0>>(target, vertices, count);
+    } else {
+        walkPolygon<ANY, drawSpanWith<PixelShader, ANY, ANY>>(target, vertices, count);
     }
 }
 

@@ -25,6 +25,9 @@ struct FillTarget {
     // Rows drawn: rowBegin <= y < rowEnd (a band of the target; the whole height by default).
     int32_t rowBegin = 0;
     int32_t rowEnd = 0;
+    // Allows compiled-in variants for known shaders; they give the same pixels as the general
+    // path and exist only for speed (tests switch them off to compare).
+    bool fastPaths = true;
 };
 
 // The largest polygon the filler accepts (a clip buffer of 4-float vertices).

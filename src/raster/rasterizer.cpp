@@ -1,6 +1,8 @@
 #include "raster/rasterizer.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 #include "raster/float_convert.h"
 #include "raster/polygon_fill.h"
@@ -22,6 +24,11 @@ void Rasterizer::init(int width, int height)
     colorSurface_.create(width, height);
     depthSurface_.create(width, height);
     setViewVolumePlanes(clipPlanes_);
+    if (!vertexCache_) {
+        vertexCache_ = std::make_unique_for_overwrite<float[]>(CACHE_ENTRIES * MAX_VERTEX_OUTPUT_SIZE);
+        cacheStamp_ = std::make_unique<uint32_t[]>(CACHE_ENTRIES);
+        drawNumber_ = 0;
+    }
     viewport_ = viewportMatrix(static_cast<float>(width), static_cast<float>(height));
 }
 
@@ -61,23 +68,57 @@ void Rasterizer::setPixelShader(const PixelShader* shader)
 void Rasterizer::draw(const void* vertices, int32_t stride, const uint16_t* indices, int32_t indexCount)
 {
     if (vertexShader_ == nullptr || pixelShader_ == nullptr || colorSurface_.pixels() == nullptr ||
-        depthSurface_.pixels() == nullptr || vertices == nullptr || indices == nullptr) {
+        depthSurface_.pixels() == nullptr || vertices == nullptr || indices == nullptr || !vertexCache_) {
         return;
     }
+    if (++drawNumber_ == 0) {
+        std::fill_n(cacheStamp_.get(), CACHE_ENTRIES, 0u);
+        drawNumber_ = 1;
+    }
+    const FillTarget target = fillTarget();
     const auto* vertexBase = static_cast<const uint8_t*>(vertices);
     const int32_t triangles = indexCount / 3;
     for (int32_t t = 0; t < triangles; ++t) {
-        drawTriangle(vertexBase, stride, indices + static_cast<ptrdiff_t>(t) * 3);
+        drawTriangle(vertexBase, stride, indices + static_cast<ptrdiff_t>(t) * 3, target);
     }
 }
 
-void Rasterizer::drawTriangle(const uint8_t* vertexBase, int32_t stride, const uint16_t* corner)
+FillTarget Rasterizer::fillTarget()
+{
+    FillTarget target;
+    target.colorSurface = &colorSurface_;
+    target.depthSurface = &depthSurface_;
+    target.pixelShader = pixelShader_;
+    target.vertexSize = vertexOutputSize_;
+    target.alphaTest = alphaTest_;
+    target.blendMode = blendMode_;
+    target.srcFactor = srcFactor_;
+    target.dstFactor = dstFactor_;
+    target.rowBegin = 0;
+    target.rowEnd = colorSurface_.height();
+    target.fastPaths = fastPaths_;
+    return target;
+}
+
+const float* Rasterizer::shadedVertex(const uint8_t* vertexBase, int32_t stride, uint16_t index)
+{
+    float* entry = vertexCache_.get() + static_cast<size_t>(index) * MAX_VERTEX_OUTPUT_SIZE;
+    if (cacheStamp_[index] != drawNumber_) {
+        vertexShader_->process(vertexBase + static_cast<ptrdiff_t>(stride) * index, entry);
+        cacheStamp_[index] = drawNumber_;
+    }
+    return entry;
+}
+
+void Rasterizer::drawTriangle(const uint8_t* vertexBase, int32_t stride, const uint16_t* corner,
+                              const FillTarget& target)
 {
     const int size = vertexOutputSize_;
     float clipBuffers[2][CLIP_BUFFER_FLOATS];
     float* triangle = clipBuffers[0];
     for (int k = 0; k < 3; ++k) {
-        vertexShader_->process(vertexBase + static_cast<ptrdiff_t>(stride) * corner[k], triangle + k * size);
+        std::memcpy(triangle + k * size, shadedVertex(vertexBase, stride, corner[k]),
+                    sizeof(float) * static_cast<size_t>(size));
     }
 
     // Determinant of the rows (x, y, w): negative for corners running clockwise on screen.
@@ -90,11 +131,14 @@ void Rasterizer::drawTriangle(const uint8_t* vertexBase, int32_t stride, const u
         return;
     }
 
-    float* buffers[2] = {clipBuffers[0], clipBuffers[1]};
-    float* polygon = nullptr;
-    const int count = clipPolygon(clipPlanes_, buffers, 3, size, polygon);
-    if (count < 3) {
-        return;
+    float* polygon = triangle;
+    int count = 3;
+    if (!passesClippingUnchanged(clipPlanes_, triangle, size)) {
+        float* buffers[2] = {clipBuffers[0], clipBuffers[1]};
+        count = clipPolygon(clipPlanes_, buffers, 3, size, polygon);
+        if (count < 3) {
+            return;
+        }
     }
 
     // Perspective division and viewport mapping: x, y become pixels, z becomes z/w squared (so
@@ -114,18 +158,6 @@ void Rasterizer::drawTriangle(const uint8_t* vertexBase, int32_t stride, const u
         vertex[2] *= q;
         vertex[3] = q;
     }
-
-    FillTarget target;
-    target.colorSurface = &colorSurface_;
-    target.depthSurface = &depthSurface_;
-    target.pixelShader = pixelShader_;
-    target.vertexSize = size;
-    target.alphaTest = alphaTest_;
-    target.blendMode = blendMode_;
-    target.srcFactor = srcFactor_;
-    target.dstFactor = dstFactor_;
-    target.rowBegin = 0;
-    target.rowEnd = colorSurface_.height();
     fillPolygon(target, polygon, count);
 }
 

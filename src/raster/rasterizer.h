@@ -6,9 +6,11 @@
 // (clipper.h) cuts it against the view volume, and the polygon filler (polygon_fill.h) walks its
 // rows and spans, tests depth, shades and writes the pixels.
 #include <cstdint>
+#include <memory>
 
 #include "math/mat4.h"
 #include "raster/clipper.h"
+#include "raster/polygon_fill.h"
 #include "raster/shader.h"
 #include "surface/pixel.h"
 #include "surface/surface.h"
@@ -51,6 +53,9 @@ public:
     void setBlendMode(int32_t mode) { blendMode_ = mode; }
     void setSrcFactor(uint8_t factor) { srcFactor_ = factor; }
     void setDstFactor(uint8_t factor) { dstFactor_ = factor; }
+    // Compiled-in fast paths for known shaders (on by default). They give the same pixels as the
+    // general path; switching them off is for comparing the two.
+    void setFastPaths(bool enabled) { fastPaths_ = enabled; }
     bool alphaTest() const { return alphaTest_ != 0; }
     int32_t blendMode() const { return blendMode_; }
     uint8_t srcFactor() const { return srcFactor_; }
@@ -66,7 +71,10 @@ public:
     int height() const { return colorSurface_.height(); }
 
 private:
-    void drawTriangle(const uint8_t* vertexBase, int32_t stride, const uint16_t* corner);
+    void drawTriangle(const uint8_t* vertexBase, int32_t stride, const uint16_t* corner, const FillTarget& target);
+    // The shaded vertex for an index, from the cache or computed now.
+    const float* shadedVertex(const uint8_t* vertexBase, int32_t stride, uint16_t index);
+    FillTarget fillTarget();
 
     // Declared colour first so that destruction releases the depth buffer first.
     Surface colorSurface_;
@@ -80,6 +88,15 @@ private:
     const VertexShader* vertexShader_ = nullptr;
     const PixelShader* pixelShader_ = nullptr;
     ClipPlane clipPlanes_[CLIP_PLANE_COUNT];
+    bool fastPaths_ = true;
+
+    // Post-transform cache: a vertex shader is a pure function of its input record, so each index
+    // is shaded once per draw. Entry i holds index i's output; cacheStamp_[i] tells which draw
+    // wrote it, so nothing needs clearing between draws.
+    static constexpr size_t CACHE_ENTRIES = 65536;
+    std::unique_ptr<float[]> vertexCache_;
+    std::unique_ptr<uint32_t[]> cacheStamp_;
+    uint32_t drawNumber_ = 0;
 };
 
 } // namespace swr

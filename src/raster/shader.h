@@ -18,7 +18,9 @@ class VertexShader {
 public:
     virtual ~VertexShader() = default;
     virtual int32_t outputSize() const = 0;
-    // vertex points at one input record; out receives outputSize() floats.
+    // vertex points at one input record; out receives outputSize() floats. The result must depend
+    // only on the record and the shader's fields: the rasterizer shades each vertex of a draw once
+    // and reuses the result for every triangle that shares it.
     virtual void process(const void* vertex, float* out) const = 0;
 };
 

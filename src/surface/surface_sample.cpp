@@ -1,38 +1,9 @@
-#include <cmath>
-
 #include "surface/surface.h"
+#include "surface/texture_sampling.h"
 
 namespace swr {
 
 namespace {
-
-constexpr float TWO_TO_24 = 16777216.0f;
-
-// Brings a texture coordinate into [0, 1] with exactly the result of stepping it by one unit at
-// a time (add 1 while below 0, then subtract 1 while above 1), in constant time.
-//
-// Below 2^24 in magnitude every step but the last upward one is exact (whole units are
-// multiples of the coordinate's spacing), so all the exact steps can be taken in a single exact
-// addition and only the final +1 rounds, as it does when stepping. From 2^24 on every float is a
-// whole number, which stepping would bring to 0 (negative) or 1 (positive) where it ends at all;
-// those, the infinities and NaN get that answer directly (NaN as 0).
-inline float wrapCoordinate(float u)
-{
-    if (u < 0.0f) {
-        if (!(u > -TWO_TO_24)) {
-            return 0.0f;
-        }
-        const float steps = std::ceil(-u);
-        u = (u + (steps - 1.0f)) + 1.0f;
-    }
-    if (u > 1.0f) {
-        if (!(u < TWO_TO_24)) {
-            return 1.0f;
-        }
-        u = u - std::ceil(u - 1.0f);
-    }
-    return u == u ? u : 0.0f;
-}
 
 inline float channel(uint8_t value)
 {
@@ -53,13 +24,11 @@ Color Surface::sample(float u, float v, bool nearest) const
     if (pixels_ == nullptr || width_ <= 0 || height_ <= 0) {
         return Color(0, 0, 0, 0);
     }
-    u = wrapCoordinate(u);
-    v = wrapCoordinate(v);
     if (nearest) {
-        const int x = static_cast<int>(u * static_cast<float>(width_ - 1));
-        const int y = static_cast<int>(v * static_cast<float>(height_ - 1));
-        return getPixel(x, y);
+        return sampleNearest(*this, u, v);
     }
+    u = wrapTextureCoordinate(u);
+    v = wrapTextureCoordinate(v);
 
     const float fx = u * static_cast<float>(width_ - 1);
     const float fy = v * static_cast<float>(height_ - 1);
