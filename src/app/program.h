@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/camera_controls.h"
 #include "math/mat4.h"
 #include "model/model.h"
 #include "raster/phong_shaders.h"
@@ -12,15 +13,6 @@
 #include "surface/dib_surface.h"
 
 namespace swr {
-
-enum KeyIndex : int {
-    KEY_LEFT = 0,
-    KEY_RIGHT = 1,
-    KEY_UP = 2,
-    KEY_DOWN = 3,
-    KEY_SPACE = 4,
-    KEY_COUNT = 5,
-};
 
 // What the scene loads and how large it draws. The defaults are the demo's.
 struct SceneSettings {
@@ -31,18 +23,15 @@ struct SceneSettings {
     int height = 200;
 };
 
-struct Program {
+// The key table and the camera (keyDown, orbitAngle, orbitDistance, lastTick) come from
+// CameraControls, so the frame loop drives them without knowing the rest of the program.
+struct Program : CameraControls {
     DibSurface framebuffer;
     Rasterizer rasterizer;
     Model model;
     PhongVertexShader phongVertexShader;
     PhongPixelShader phongPixelShader;
 
-    // Key-state table, indexed by KeyIndex; each entry 0 or 1.
-    int32_t keyDown[KEY_COUNT] = {0, 0, 0, 0, 0};
-    float orbitAngle = 0.0f;
-    float orbitDistance = 60.0f;
-    uint32_t lastTick = 0;
     Mat4 worldMatrix = identity();
     Mat4 viewMatrix = identity();
     Mat4 projectionMatrix = identity();
