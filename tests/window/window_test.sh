@@ -1,0 +1,171 @@
+#!/usr/bin/env bash
+# The demo in a real X window on a private Xvfb server: the window appears with a 320x200
+# client area at (100, 100), the right arrow turns the model, the window shows exactly the
+# frame the program drew (compared at 5 bits per channel), a resized window keeps the picture
+# 1:1 at the top-left on black, and closing the window ends the program with status 0. When
+# swr-render is given, the window must also show the frame it draws for the final camera.
+#
+# usage: window_test.sh SW_RASTERIZER WINDOW_PROBE ASSETS_DIR [SWR_RENDER]
+# Exit status: 0 pass, 1 fail, 77 skipped (a needed X tool is missing).
+set -u
+
+app=${1:?sw-rasterizer path}
+probe=${2:?window_probe path}
+assets=${3:?assets folder}
+render=${4:-}
+
+for tool in Xvfb xdotool xwininfo; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+        echo "window_test: SKIP: $tool is not installed"
+        exit 77
+    fi
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/window_test.XXXXXX")
+xvfb_pid=
+app_pid=
+failed=0
+
+cleanup() {
+    if [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null; then
+        kill "$app_pid" 2>/dev/null
+        wait "$app_pid" 2>/dev/null
+    fi
+    if [ -n "$xvfb_pid" ] && kill -0 "$xvfb_pid" 2>/dev/null; then
+        kill "$xvfb_pid" 2>/dev/null
+        wait "$xvfb_pid" 2>/dev/null
+    fi
+    if [ "$failed" -ne 0 ]; then
+        echo "window_test: files kept in $work"
+    else
+        rm -rf "$work"
+    fi
+}
+trap cleanup EXIT
+trap 'failed=1; exit 1' INT TERM HUP
+
+fail() {
+    echo "window_test: FAIL: $*"
+    if [ -s "$work/app.err" ]; then
+        echo "--- sw-rasterizer standard error:"
+        cat "$work/app.err"
+    fi
+    failed=1
+    exit 1
+}
+
+# Runs "$@" until it succeeds or the given number of tenths of a second has passed.
+retry() {
+    local tenths=$1
+    shift
+    local i
+    for ((i = 0; i < tenths; i++)); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# --- A private X server on a free display; Xvfb picks the number and writes it to fd 3.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+retry 100 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+DISPLAY=":$(head -n 1 "$work/display")"
+export DISPLAY
+unset WAYLAND_DISPLAY
+echo "window_test: Xvfb on $DISPLAY"
+
+# --- The model: the shipped one, else a double-sided white triangle facing the eye.
+if [ -f "$assets/chess.tmd" ]; then
+    model_dir=$assets
+    model=chess.tmd
+else
+    model_dir=$work/model
+    model=triangle.tmd
+    mkdir -p "$model_dir"
+    printf '\x01\x00\x01\x00\xff\xff' >"$model_dir/white.dib16"
+    cat >"$model_dir/$model" <<'MODEL'
+numMaterials 1
+material { name "white" map_diffuse "white" }
+numMeshes 1
+mesh {
+  name "triangle" frame 0.0 0.0 0.0 0.0 0.0 0.0
+  numVerts 3
+  vertices {
+    vertex 5.0 0.0 15.0 0.0 1.0 0.0 0.0 0.0
+    vertex 45.0 0.0 15.0 0.0 1.0 0.0 1.0 0.0
+    vertex 25.0 0.0 -20.0 0.0 1.0 0.0 0.5 1.0
+  }
+  numFaces 2
+  faces { face 0 1 2 face 2 1 0 }
+}
+MODEL
+fi
+echo "window_test: model $model_dir/$model"
+
+# --- Start the demo and wait for its window.
+(cd "$model_dir" && exec "$app" --print-camera --dump-frame "$work/frame.dib16" "$model") \
+    >"$work/app.out" 2>"$work/app.err" &
+app_pid=$!
+
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^SW Rasterizer$' 2>/dev/null | head -n 1)
+if [ -z "$window" ]; then
+    kill -0 "$app_pid" 2>/dev/null || fail "sw-rasterizer ended before showing its window"
+    fail "no window titled 'SW Rasterizer' appeared within 20 s"
+fi
+
+geometry=$(xwininfo -id "$window")
+field() { echo "$geometry" | awk -F: -v name="$1" '$1 ~ name { gsub(/ /, "", $2); print $2 }'; }
+size="$(field 'Width')x$(field 'Height')"
+[ "$size" = 320x200 ] || fail "client area is $size, not 320x200"
+position="$(field 'Absolute upper-left X'),$(field 'Absolute upper-left Y')"
+[ "$position" = 100,100 ] || fail "window at ($position), not (100, 100)"
+
+# --- Hold the right arrow for a moment; keys go to the focused window.
+xdotool windowfocus --sync "$window" || fail "cannot focus the window"
+xdotool keydown Right
+sleep 0.4
+xdotool keyup Right
+sleep 0.5 # the camera stays put from here on: every later frame is the same picture
+
+"$probe" capture "$window" "$work/shot.ppm" || fail "cannot capture the window"
+
+# A larger window shows the same picture 1:1 at the top-left, the rest black.
+xdotool windowsize --sync "$window" 400 300 || fail "cannot resize the window"
+sleep 0.5
+"$probe" capture "$window" "$work/shot-resized.ppm" || fail "cannot capture the resized window"
+
+# --- Close it as a window manager would and expect a clean exit.
+"$probe" close "$window" || fail "cannot send the close request"
+app_ended() { ! kill -0 "$app_pid" 2>/dev/null; }
+if ! retry 150 app_ended; then
+    fail "sw-rasterizer did not end within 15 s of the close request"
+fi
+wait "$app_pid"
+status=$?
+app_pid=
+[ "$status" -eq 0 ] || fail "sw-rasterizer ended with status $status"
+
+# --- The camera moved right, and the window showed what the program drew.
+camera=$(cat "$work/app.out")
+echo "window_test: $camera"
+angle=$(echo "$camera" | sed -n 's/^orbitAngle=\([^ ]*\) orbitDistance=\([^ ]*\)$/\1/p')
+distance=$(echo "$camera" | sed -n 's/^orbitAngle=\([^ ]*\) orbitDistance=\([^ ]*\)$/\2/p')
+if [ -z "$angle" ] || [ -z "$distance" ]; then
+    fail "no camera line on standard output: '$camera'"
+fi
+awk -v a="$angle" 'BEGIN { exit !(a > 0) }' || fail "holding the right arrow left orbitAngle at $angle"
+[ "$distance" = 60 ] || fail "orbitDistance changed to $distance without up or down"
+
+"$probe" compare "$work/shot.ppm" "$work/frame.dib16" || fail "the window does not show the program's frame"
+"$probe" compare "$work/shot-resized.ppm" "$work/frame.dib16" ||
+    fail "the resized window does not show the frame 1:1 at the top-left on black"
+
+if [ -n "$render" ]; then
+    (cd "$model_dir" && "$render" "$model" --angle "$angle" --distance "$distance" --raw "$work/render.dib16") \
+        >"$work/render.log" 2>&1 || fail "swr-render failed: $(cat "$work/render.log")"
+    "$probe" compare "$work/shot.ppm" "$work/render.dib16" ||
+        fail "the window differs from swr-render's frame for the same camera"
+fi
+
+echo "window_test: PASS"
