@@ -1,0 +1,26 @@
+#pragma once
+
+#include "scene.h"
+
+#include <string>
+#include <vector>
+
+namespace swr::chessgen {
+
+// Where the board coordinates land in the model file. The viewer turns the
+// model about the file's (25, y, z) line and shows the file's -z axis as up and
+// its +y axis toward the eye, so the board is laid with z up flipped to -z,
+// y flipped to -y (White nearest the eye), centred on x = 25 and sunk below eye level.
+namespace placement {
+inline constexpr double CENTRE_X = 25.0;
+inline constexpr double BOARD_TOP_Z = 14.0;
+} // namespace placement
+
+// Problems that would make the model unusable (index past a mesh's vertices, a
+// mesh too big for 16-bit indices, a texel outside every atlas region); empty if none.
+std::vector<std::string> checkScene(const std::vector<SceneMesh>& scene);
+
+// The keyed text model with one material whose texture is `textureName`.
+std::string formatModel(const std::vector<SceneMesh>& scene, const std::string& textureName);
+
+} // namespace swr::chessgen
