@@ -55,6 +55,30 @@ public:
     // blitRect with the whole source.
     void blit(const Surface& source, int32_t x, int32_t y, bool flipH = false, bool flipV = false);
 
+    // Shapes (painter_shapes.cpp). Every pixel goes through pixelOp with alpha and stays
+    // inside clip.
+
+    // Both ends included. The segment is clipped first, so its ends move onto clip.
+    void drawLine(const Point& p0, const Point& p1, const Color& lineColor);
+    // The ellipse inscribed in rect, centred on (x + w / 2, y + h / 2) with radii w / 2 and
+    // h / 2, so it reaches one column and row past an even-sized rect. Nothing for an empty
+    // rect or one wholly outside clip.
+    void ellipse(const Rect& rect, const Color& ellipseColor, bool filled);
+    void fillEllipse(const Rect& rect, const Color& ellipseColor);
+    void drawEllipse(const Rect& rect, const Color& ellipseColor);
+    // Scan-fills count points (count >= 1) from the top vertex down two chains: backwards
+    // through the list on the left, forwards on the right. A flat top is recognised only in
+    // clockwise order on screen (its right vertex after its left one).
+    void fillConvexPolygon(const Point* points, int32_t count, const Color& polygonColor);
+    // Exactly four points, clipped to clip and then filled as a convex polygon.
+    void fillQuad(const Point* points, const Color& quadColor);
+
+    // Text (painter_text.cpp). Draws the code-page-949 string text with the top-left corner of
+    // its box at (x, y), in color, through font; nothing without a font. By default each pixel
+    // is blended with weight coverage * 31 / 255; with textUsesPixelOp, pixelOp is called with
+    // coverage * alpha / 255.
+    void drawText(const char* text, int32_t x, int32_t y);
+
 private:
     Rect clip_;
 };
