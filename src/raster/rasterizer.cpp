@@ -29,6 +29,9 @@ void Rasterizer::init(int width, int height)
         cacheStamp_ = std::make_unique<uint32_t[]>(CACHE_ENTRIES);
         drawNumber_ = 0;
     }
+    if (!workers_) {
+        setThreadCount(0);
+    }
     viewport_ = viewportMatrix(static_cast<float>(width), static_cast<float>(height));
 }
 
@@ -78,9 +81,66 @@ void Rasterizer::draw(const void* vertices, int32_t stride, const uint16_t* indi
     const FillTarget target = fillTarget();
     const auto* vertexBase = static_cast<const uint8_t*>(vertices);
     const int32_t triangles = indexCount / 3;
-    for (int32_t t = 0; t < triangles; ++t) {
-        drawTriangle(vertexBase, stride, indices + static_cast<ptrdiff_t>(t) * 3, target);
+    float clipBuffers[2][CLIP_BUFFER_FLOATS];
+
+    if (workers_->size() == 1) {
+        for (int32_t t = 0; t < triangles; ++t) {
+            float* polygon = nullptr;
+            const int count = setUpTriangle(vertexBase, stride, indices + static_cast<ptrdiff_t>(t) * 3, clipBuffers,
+                                            polygon);
+            if (count >= 3) {
+                fillPolygon(target, polygon, count);
+            }
+        }
+        return;
     }
+
+    // Set every triangle up first, then let each thread fill its bands of rows from the whole
+    // list, in submission order.
+    const size_t size = static_cast<size_t>(vertexOutputSize_);
+    queuedFloats_.clear();
+    queuedCounts_.clear();
+    for (int32_t t = 0; t < triangles; ++t) {
+        float* polygon = nullptr;
+        const int count = setUpTriangle(vertexBase, stride, indices + static_cast<ptrdiff_t>(t) * 3, clipBuffers,
+                                        polygon);
+        if (count >= 3) {
+            queuedFloats_.insert(queuedFloats_.end(), polygon, polygon + static_cast<size_t>(count) * size);
+            queuedCounts_.push_back(count);
+        }
+    }
+    if (queuedCounts_.empty()) {
+        return;
+    }
+    BandJob job{&target, queuedFloats_.data(), queuedCounts_.data(), queuedCounts_.size()};
+    workers_->run(&Rasterizer::fillBands, &job);
+}
+
+void Rasterizer::fillBands(void* context, int index, int count)
+{
+    const BandJob& job = *static_cast<const BandJob*>(context);
+    FillTarget band = *job.target;
+    band.bandHeight = BAND_HEIGHT;
+    band.bandCount = count;
+    band.bandIndex = index;
+    const float* polygon = job.floats;
+    for (size_t i = 0; i < job.polygons; ++i) {
+        fillPolygon(band, polygon, job.counts[i]);
+        polygon += static_cast<size_t>(job.counts[i]) * static_cast<size_t>(band.vertexSize);
+    }
+}
+
+void Rasterizer::setThreadCount(int count)
+{
+    const int wanted = count > 0 ? count : defaultRenderThreads();
+    if (!workers_ || workers_->size() != wanted) {
+        workers_ = std::make_unique<WorkerPool>(wanted);
+    }
+}
+
+int Rasterizer::threadCount() const
+{
+    return workers_ ? workers_->size() : 1;
 }
 
 FillTarget Rasterizer::fillTarget()
@@ -110,11 +170,10 @@ const float* Rasterizer::shadedVertex(const uint8_t* vertexBase, int32_t stride,
     return entry;
 }
 
-void Rasterizer::drawTriangle(const uint8_t* vertexBase, int32_t stride, const uint16_t* corner,
-                              const FillTarget& target)
+int Rasterizer::setUpTriangle(const uint8_t* vertexBase, int32_t stride, const uint16_t* corner,
+                              float (&clipBuffers)[2][CLIP_BUFFER_FLOATS], float*& polygon)
 {
     const int size = vertexOutputSize_;
-    float clipBuffers[2][CLIP_BUFFER_FLOATS];
     float* triangle = clipBuffers[0];
     for (int k = 0; k < 3; ++k) {
         std::memcpy(triangle + k * size, shadedVertex(vertexBase, stride, corner[k]),
@@ -128,16 +187,16 @@ void Rasterizer::drawTriangle(const uint8_t* vertexBase, int32_t stride, const u
     const float det = (v1[0] * v2[1] - v1[1] * v2[0]) * v0[3] - (v0[0] * v2[1] - v0[1] * v2[0]) * v1[3] -
                       (v0[1] * v1[0] - v0[0] * v1[1]) * v2[3];
     if (!(det < 0.0f)) {
-        return;
+        return 0;
     }
 
-    float* polygon = triangle;
+    polygon = triangle;
     int count = 3;
     if (!passesClippingUnchanged(clipPlanes_, triangle, size)) {
         float* buffers[2] = {clipBuffers[0], clipBuffers[1]};
         count = clipPolygon(clipPlanes_, buffers, 3, size, polygon);
         if (count < 3) {
-            return;
+            return 0;
         }
     }
 
@@ -158,7 +217,7 @@ void Rasterizer::drawTriangle(const uint8_t* vertexBase, int32_t stride, const u
         vertex[2] *= q;
         vertex[3] = q;
     }
-    fillPolygon(target, polygon, count);
+    return count;
 }
 
 } // namespace swr

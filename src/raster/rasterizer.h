@@ -7,11 +7,13 @@
 // rows and spans, tests depth, shades and writes the pixels.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "math/mat4.h"
 #include "raster/clipper.h"
 #include "raster/polygon_fill.h"
 #include "raster/shader.h"
+#include "raster/worker_pool.h"
 #include "surface/pixel.h"
 #include "surface/surface.h"
 
@@ -56,6 +58,11 @@ public:
     // Compiled-in fast paths for known shaders (on by default). They give the same pixels as the
     // general path; switching them off is for comparing the two.
     void setFastPaths(bool enabled) { fastPaths_ = enabled; }
+    // Threads that fill a draw's rows (count <= 0: the default, see defaultRenderThreads). One
+    // thread fills each triangle as soon as it is set up; more fill interleaved bands of rows,
+    // every band drawing all triangles in submission order, so the frame is the same.
+    void setThreadCount(int count);
+    int threadCount() const;
     bool alphaTest() const { return alphaTest_ != 0; }
     int32_t blendMode() const { return blendMode_; }
     uint8_t srcFactor() const { return srcFactor_; }
@@ -71,7 +78,19 @@ public:
     int height() const { return colorSurface_.height(); }
 
 private:
-    void drawTriangle(const uint8_t* vertexBase, int32_t stride, const uint16_t* corner, const FillTarget& target);
+    // Runs one triangle through the vertex stage, the back-face test, clipping and projection.
+    // Returns the number of polygon vertices to fill (0 when nothing is left) and points polygon
+    // at them, inside clipBuffers.
+    int setUpTriangle(const uint8_t* vertexBase, int32_t stride, const uint16_t* corner,
+                      float (&clipBuffers)[2][CLIP_BUFFER_FLOATS], float*& polygon);
+    // The set-up polygons of one draw, shared by the threads that fill its bands.
+    struct BandJob {
+        const FillTarget* target;
+        const float* floats;
+        const int* counts;
+        size_t polygons;
+    };
+    static void fillBands(void* context, int index, int count);
     // The shaded vertex for an index, from the cache or computed now.
     const float* shadedVertex(const uint8_t* vertexBase, int32_t stride, uint16_t index);
     FillTarget fillTarget();
@@ -89,6 +108,12 @@ private:
     const PixelShader* pixelShader_ = nullptr;
     ClipPlane clipPlanes_[CLIP_PLANE_COUNT];
     bool fastPaths_ = true;
+
+    // Rows are dealt out to the threads in bands of this height, in turn.
+    static constexpr int32_t BAND_HEIGHT = 8;
+    std::unique_ptr<WorkerPool> workers_;
+    std::vector<float> queuedFloats_;
+    std::vector<int> queuedCounts_;
 
     // Post-transform cache: a vertex shader is a pure function of its input record, so each index
     // is shaded once per draw. Entry i holds index i's output; cacheStamp_[i] tells which draw

@@ -28,6 +28,7 @@ class PixelShader {
 public:
     virtual ~PixelShader() = default;
     // in holds PIXEL_SHADER_INPUT_SIZE floats; the colour is written to out, which is returned.
+    // Called from several threads at once when the rasterizer renders with more than one.
     virtual Color& shade(Color& out, const float* in) const = 0;
 };
 
