@@ -20,11 +20,12 @@ using namespace swr;
 
 const char USAGE[] =
     "usage: swr-render [MODEL.tmd] [--angle A] [--distance D] [--size WxH] [--frames N]\n"
-    "                  [--out FILE.png] [--raw FILE.dib16]\n"
+    "                  [--threads T] [--out FILE.png] [--raw FILE.dib16]\n"
     "  Renders the demo scene for orbit angle A (radians, default 0) and eye distance D\n"
     "  (default 60) at WxH pixels (default 320x200). MODEL defaults to chess.tmd in the\n"
     "  working directory; textures resolve next to the model file.\n"
-    "  --frames N renders N frames, turning the model by 0.1 each frame, and reports timing.\n";
+    "  --frames N renders N frames, turning the model by 0.1 each frame, and reports timing.\n"
+    "  --threads T renders with T threads (default: SWR_THREADS, else the number of cores).\n";
 
 struct Options {
     std::string modelPath = "chess.tmd";
@@ -34,6 +35,7 @@ struct Options {
     int width = 320;
     int height = 200;
     int frames = 0;
+    int threads = 0;
     std::string pngPath;
     std::string rawPath;
 };
@@ -85,7 +87,7 @@ int parseOptions(int argc, char** argv, Options& options)
             return -1;
         }
         if (argument == "--angle" || argument == "--distance" || argument == "--size" || argument == "--frames" ||
-            argument == "--out" || argument == "--raw") {
+            argument == "--threads" || argument == "--out" || argument == "--raw") {
             if (!hasValue) {
                 return fail("missing value");
             }
@@ -99,6 +101,8 @@ int parseOptions(int argc, char** argv, Options& options)
                 ok = parseSize(value, options.width, options.height);
             } else if (argument == "--frames") {
                 ok = parseInt(value, options.frames, 1, 1000000);
+            } else if (argument == "--threads") {
+                ok = parseInt(value, options.threads, 1, 256);
             } else if (argument == "--out") {
                 options.pngPath = value;
             } else {
@@ -159,6 +163,9 @@ int main(int argc, char** argv)
                      std::filesystem::current_path(ignored).c_str());
         return 1;
     }
+    if (options.threads > 0) {
+        program.rasterizer.setThreadCount(options.threads);
+    }
     program.orbitAngle = options.angle;
     program.orbitDistance = options.distance;
 
@@ -187,7 +194,7 @@ int main(int argc, char** argv)
     if (options.frames > 0) {
         const double middle = median(milliseconds);
         const auto [fastest, slowest] = std::minmax_element(milliseconds.begin(), milliseconds.end());
-        std::printf("min_ms=%.3f max_ms=%.3f\n", *fastest, *slowest);
+        std::printf("threads=%d min_ms=%.3f max_ms=%.3f\n", program.rasterizer.threadCount(), *fastest, *slowest);
         std::printf("frames=%d median_ms=%.3f fps=%.1f\n", options.frames, middle, middle > 0.0 ? 1000.0 / middle : 0.0);
     }
     return 0;
