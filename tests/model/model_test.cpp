@@ -295,36 +295,39 @@ TEST_F(ModelLoad, TextureNamesGetTheSuffixAppended)
     EXPECT_TRUE(load(model, "numMaterials 1 material { map_diffuse \"photo.bmp\" }")) << model.errorMessage();
 }
 
-// Inputs that once crashed or misbehaved in fuzzing must keep loading or failing cleanly.
+// Inputs that broke or nearly broke the loaders. A name ending in "-loads" or "-fails" says
+// what must happen; any other input must only load or fail cleanly.
 TEST(ModelRegressions, SavedInputsLoadOrFailCleanly)
 {
     const std::filesystem::path folder = std::filesystem::path(SWR_TEST_DATA_DIR) / "model" / "regressions";
-    if (!std::filesystem::exists(folder)) {
-        GTEST_SKIP() << "no saved inputs";
-    }
+    ASSERT_TRUE(std::filesystem::is_directory(folder));
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         const std::string path = entry.path().string();
+        const std::string stem = entry.path().stem().string();
+        const bool mustLoad = stem.ends_with("-loads");
+        const bool mustFail = stem.ends_with("-fails");
         SCOPED_TRACE(path);
+        bool loaded = false;
+        std::string error;
         if (entry.path().extension() == ".dib16") {
             Surface surface;
-            std::string error;
-            if (!surface.loadDib16(path.c_str(), &error)) {
-                EXPECT_NE(error, "");
-            }
-            continue;
-        }
-        Model model;
-        if (model.load(path.c_str(), folder.string())) {
+            loaded = surface.loadDib16(path.c_str(), &error);
+            EXPECT_EQ(loaded, surface.pixels() != nullptr);
+        } else {
+            Model model;
+            loaded = model.load(path.c_str(), folder.string());
+            error = model.errorMessage();
             for (int32_t j = 0; j < model.meshCount; ++j) {
                 const Mesh& mesh = model.meshes[j];
                 for (int32_t i = 0; i < mesh.indexCount; ++i) {
                     EXPECT_LT(mesh.indices[i], mesh.vertexCount);
                 }
             }
-        } else {
-            EXPECT_NE(model.errorMessage(), "");
-            EXPECT_EQ(model.meshCount, 0);
+            EXPECT_TRUE(loaded || (model.meshCount == 0 && model.materialCount == 0));
         }
+        EXPECT_EQ(loaded, error.empty()) << error;
+        EXPECT_FALSE(mustLoad && !loaded) << error;
+        EXPECT_FALSE(mustFail && loaded);
     }
 }
 
