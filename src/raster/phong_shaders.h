@@ -33,13 +33,20 @@ public:
     const Surface* texture = nullptr;
     float specularPower = 15.0f;
 
-    Color& shade(Color& out, const float* in) const override { return shadePixel(out, in); }
+    // The lighting by its definition, the specular power taken with pow.
+    Color& shade(Color& out, const float* in) const override { return shadeWith<false>(out, in); }
 
-    // shade without the call through the interface, for the rasterizer's fast path.
-    Color& shadePixel(Color& out, const float* in) const;
+    // The same colours for the rasterizer's compiled-in fast path: no call through the interface,
+    // and the specular level read from the tabled ramp where that is exact.
+    Color& shadePixel(Color& out, const float* in) const { return shadeWith<true>(out, in); }
+
+private:
+    template <bool TabledSpecular>
+    Color& shadeWith(Color& out, const float* in) const;
 };
 
-inline Color& PhongPixelShader::shadePixel(Color& out, const float* in) const
+template <bool TabledSpecular>
+inline Color& PhongPixelShader::shadeWith(Color& out, const float* in) const
 {
     const Vec3 toEye = normalize(Vec3(in[0], in[1], in[2]));
     const Vec3 toLight = normalize(Vec3(in[3], in[4], in[5]));
@@ -61,9 +68,9 @@ inline Color& PhongPixelShader::shadePixel(Color& out, const float* in) const
     if (highlight < 0.0f) {
         highlight = 0.0f;
     }
-    // White highlight: the tabled ramp where it is exact, the formula elsewhere (other powers,
-    // a highlight a rounding above 1, NaN).
-    const uint8_t white = specularPower == SpecularRamp::TABLED_POWER && highlight <= 1.0f
+    // White highlight. The ramp covers the tabled power over [0, 1]; other powers, a highlight a
+    // rounding above 1 and NaN use the formula.
+    const uint8_t white = TabledSpecular && specularPower == SpecularRamp::TABLED_POWER && highlight <= 1.0f
                               ? SpecularRamp::tabled().level(highlight)
                               : specularLevel(highlight, specularPower);
 

@@ -55,8 +55,9 @@ public:
     void setBlendMode(int32_t mode) { blendMode_ = mode; }
     void setSrcFactor(uint8_t factor) { srcFactor_ = factor; }
     void setDstFactor(uint8_t factor) { dstFactor_ = factor; }
-    // Compiled-in fast paths for known shaders (on by default). They give the same pixels as the
-    // general path; switching them off is for comparing the two.
+    // Fast paths (on by default): triangles wholly inside the view volume skip the clipper, and
+    // known shaders run compiled into the span loop. They give the same pixels as the general
+    // path; switching them off is for comparing the two.
     void setFastPaths(bool enabled) { fastPaths_ = enabled; }
     // Threads that fill a draw's rows (count <= 0: the default, see defaultRenderThreads). One
     // thread fills each triangle as soon as it is set up; more fill interleaved bands of rows,
