@@ -110,36 +110,30 @@ std::vector<std::array<int, 3>> triangulate(const std::vector<Point2>& polygon) 
     return result;
 }
 
-} // namespace
-
-MeshBuilder horseHead(const AtlasRegion& finish) {
-    MeshBuilder mesh;
+// The outline moved inwards by the bevel width (mitred, with the mitre capped at
+// sharp tips so the ear does not shoot through itself). edgeNormals[i] belongs to edge i -> i+1.
+std::vector<Point2> insetOutline(const std::vector<Point2>& edgeNormals) {
     const size_t n = OUTLINE_SIZE;
-    std::vector<Point2> normals(n); // of edge i -> i+1
-    for (size_t i = 0; i < n; ++i) {
-        normals[i] = edgeNormal(OUTLINE[i], OUTLINE[(i + 1) % n]);
-    }
-    // The faces are the outline moved inwards by the bevel width (mitred, capped
-    // at sharp tips so the ear does not shoot through itself).
     std::vector<Point2> inset(n);
     for (size_t i = 0; i < n; ++i) {
-        const Point2& before = normals[(i + n - 1) % n];
-        const Point2& after = normals[i];
+        const Point2& before = edgeNormals[(i + n - 1) % n];
+        const Point2& after = edgeNormals[i];
         const double sf = before.f + after.f;
         const double su = before.u + after.u;
         const double scale = BEVEL / std::max(1.0 + before.f * after.f + before.u * after.u, 0.3);
         inset[i] = {OUTLINE[i].f - sf * scale, OUTLINE[i].u - su * scale};
     }
+    return inset;
+}
 
-    auto texel = [&finish](double f, double u) { return regionPoint(finish, (f + 1.3) / 3.6, 1.0 - u / 4.9); };
-
-    // Both faces.
+// The two flat sides, on the inset outline.
+void addSides(MeshBuilder& mesh, const std::vector<Point2>& inset, const AtlasRegion& finish) {
     const std::vector<std::array<int, 3>> triangles = triangulate(inset);
     for (double side : {1.0, -1.0}) {
         const int first = static_cast<int>(mesh.vertices().size());
         for (const Point2& p : inset) {
             mesh.addVertex({side * halfThickness(p.f, p.u), p.f, p.u}, sideNormal(p.f, p.u, side),
-                           texel(p.f, p.u));
+                           regionPoint(finish, (p.f + 1.3) / 3.6, 1.0 - p.u / 4.9));
         }
         for (const auto& t : triangles) {
             if (side > 0.0) {
@@ -149,81 +143,98 @@ MeshBuilder horseHead(const AtlasRegion& finish) {
             }
         }
     }
+}
 
-    // Around the edge: bevel, wall, bevel. Corners sharper than about 40 degrees
-    // keep a normal per edge; gentler ones share the averaged normal.
-    const double creaseCosine = detCosine(degrees(40.0));
+// Wall normal at a corner of an edge: shared with the neighbouring edge where the
+// outline turns by less than about 40 degrees, the edge's own where it is sharper.
+Point2 cornerNormal(const Point2& edge, const Point2& neighbour) {
+    const double turn = edge.f * neighbour.f + edge.u * neighbour.u;
+    if (turn < detCosine(degrees(40.0))) {
+        return edge;
+    }
+    const double f = edge.f + neighbour.f;
+    const double u = edge.u + neighbour.u;
+    const double len = std::sqrt(f * f + u * u);
+    return Point2{f / len, u / len};
+}
+
+// One row of an edge strip, across from the -x side to the +x side; [k] is the
+// start (0) or the end (1) of the edge.
+struct RimRow {
+    Point2 at[2];
+    double x[2];
+    Vec3d normal[2];
+    double t;
+};
+
+// Around the edge of one outline edge: bevel, wall, bevel, each strip with its
+// own vertices (the bevels take a 45-degree normal, the wall the outline's).
+void addRimEdge(MeshBuilder& mesh, size_t i, const std::vector<Point2>& edgeNormals,
+                const std::vector<Point2>& inset, double s0, double s1, const AtlasRegion& finish) {
+    const size_t n = OUTLINE_SIZE;
+    const size_t j = (i + 1) % n;
+    const Point2 walls[2] = {cornerNormal(edgeNormals[i], edgeNormals[(i + n - 1) % n]),
+                             cornerNormal(edgeNormals[i], edgeNormals[j])};
+    RimRow rows[4];
+    for (int k = 0; k < 2; ++k) {
+        const size_t c = k == 0 ? i : j;
+        const Point2& o = OUTLINE[c];
+        const Point2& q = inset[c];
+        const double half = halfThickness(o.f, o.u);
+        const Vec3d wall(0.0, walls[k].f, walls[k].u);
+        rows[0].at[k] = q;
+        rows[0].x[k] = -halfThickness(q.f, q.u);
+        rows[0].normal[k] = normalized(wall + Vec3d(-1.0, 0.0, 0.0));
+        rows[1].at[k] = o;
+        rows[1].x[k] = -(half - BEVEL);
+        rows[1].normal[k] = wall;
+        rows[2].at[k] = o;
+        rows[2].x[k] = half - BEVEL;
+        rows[2].normal[k] = wall;
+        rows[3].at[k] = q;
+        rows[3].x[k] = halfThickness(q.f, q.u);
+        rows[3].normal[k] = normalized(wall + Vec3d(1.0, 0.0, 0.0));
+    }
+    rows[0].t = 0.7;
+    rows[1].t = 0.6;
+    rows[2].t = 0.4;
+    rows[3].t = 0.3;
+    for (int r = 0; r < 3; ++r) {
+        const RimRow& lo = rows[r];
+        const RimRow& hi = rows[r + 1];
+        const RimRow& shade = r == 0 ? rows[0] : (r == 1 ? rows[1] : rows[3]);
+        const int a = mesh.addVertex({lo.x[0], lo.at[0].f, lo.at[0].u}, shade.normal[0],
+                                     regionPoint(finish, s0, lo.t));
+        const int b = mesh.addVertex({lo.x[1], lo.at[1].f, lo.at[1].u}, shade.normal[1],
+                                     regionPoint(finish, s1, lo.t));
+        const int c = mesh.addVertex({hi.x[1], hi.at[1].f, hi.at[1].u}, shade.normal[1],
+                                     regionPoint(finish, s1, hi.t));
+        const int d = mesh.addVertex({hi.x[0], hi.at[0].f, hi.at[0].u}, shade.normal[0],
+                                     regionPoint(finish, s0, hi.t));
+        mesh.addQuad(a, b, c, d);
+    }
+}
+
+} // namespace
+
+MeshBuilder horseHead(const AtlasRegion& finish) {
+    const size_t n = OUTLINE_SIZE;
+    std::vector<Point2> edgeNormals(n);
+    for (size_t i = 0; i < n; ++i) {
+        edgeNormals[i] = edgeNormal(OUTLINE[i], OUTLINE[(i + 1) % n]);
+    }
+    const std::vector<Point2> inset = insetOutline(edgeNormals);
+    MeshBuilder mesh;
+    addSides(mesh, inset, finish);
+    // The wood runs around the rim, 16 units of outline across the region.
     double travelled = 0.0;
     for (size_t i = 0; i < n; ++i) {
         const size_t j = (i + 1) % n;
-        const Point2& edge = normals[i];
-        auto cornerNormal = [&](const Point2& neighbour) {
-            const double turn = edge.f * neighbour.f + edge.u * neighbour.u;
-            if (turn < creaseCosine) {
-                return edge;
-            }
-            const double f = edge.f + neighbour.f;
-            const double u = edge.u + neighbour.u;
-            const double len = std::sqrt(f * f + u * u);
-            return Point2{f / len, u / len};
-        };
-        const Point2 wallI = cornerNormal(normals[(i + n - 1) % n]);
-        const Point2 wallJ = cornerNormal(normals[j]);
         const double df = OUTLINE[j].f - OUTLINE[i].f;
         const double du = OUTLINE[j].u - OUTLINE[i].u;
         const double edgeLength = std::sqrt(df * df + du * du);
-        const double s0 = travelled / 16.0;
-        const double s1 = (travelled + edgeLength) / 16.0;
+        addRimEdge(mesh, i, edgeNormals, inset, travelled / 16.0, (travelled + edgeLength) / 16.0, finish);
         travelled += edgeLength;
-
-        // Rows across the edge from the -x face to the +x face.
-        struct Row {
-            Point2 at[2];
-            double x[2];
-            Vec3d normal[2];
-            double t;
-        };
-        Row rows[4];
-        for (int k = 0; k < 2; ++k) {
-            const size_t c = k == 0 ? i : j;
-            const Point2& o = OUTLINE[c];
-            const Point2& q = inset[c];
-            const Point2& w = k == 0 ? wallI : wallJ;
-            const double half = halfThickness(o.f, o.u);
-            const Vec3d wall(0.0, w.f, w.u);
-            rows[0].at[k] = q;
-            rows[0].x[k] = -halfThickness(q.f, q.u);
-            rows[0].normal[k] = normalized(wall + Vec3d(-1.0, 0.0, 0.0));
-            rows[1].at[k] = o;
-            rows[1].x[k] = -(half - BEVEL);
-            rows[1].normal[k] = wall;
-            rows[2].at[k] = o;
-            rows[2].x[k] = half - BEVEL;
-            rows[2].normal[k] = wall;
-            rows[3].at[k] = q;
-            rows[3].x[k] = halfThickness(q.f, q.u);
-            rows[3].normal[k] = normalized(wall + Vec3d(1.0, 0.0, 0.0));
-        }
-        rows[0].t = 0.7;
-        rows[1].t = 0.6;
-        rows[2].t = 0.4;
-        rows[3].t = 0.3;
-        for (int r = 0; r < 3; ++r) {
-            // Each strip has its own vertices: the bevels take the 45-degree normal
-            // of their face side, the wall the outline's normal.
-            const Row& lo = rows[r];
-            const Row& hi = rows[r + 1];
-            const Row& shade = r == 0 ? rows[0] : (r == 1 ? rows[1] : rows[3]);
-            const int a = mesh.addVertex({lo.x[0], lo.at[0].f, lo.at[0].u}, shade.normal[0],
-                                         regionPoint(finish, s0, lo.t));
-            const int b = mesh.addVertex({lo.x[1], lo.at[1].f, lo.at[1].u}, shade.normal[1],
-                                         regionPoint(finish, s1, lo.t));
-            const int c = mesh.addVertex({hi.x[1], hi.at[1].f, hi.at[1].u}, shade.normal[1],
-                                         regionPoint(finish, s1, hi.t));
-            const int d = mesh.addVertex({hi.x[0], hi.at[0].f, hi.at[0].u}, shade.normal[0],
-                                         regionPoint(finish, s0, hi.t));
-            mesh.addQuad(a, b, c, d);
-        }
     }
     return mesh;
 }

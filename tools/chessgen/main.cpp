@@ -1,5 +1,7 @@
 // swr-chessgen OUT_DIR: writes the demo's chess.tmd and chess_atlas.dib16 into OUT_DIR.
-// The output depends on nothing but this program, so regenerating gives the same bytes.
+// The output depends on nothing but this program, so regenerating gives the same bytes;
+// after changing the program, refresh the committed copies with `swr-chessgen assets`
+// from the repository root (the tools test compares them with a fresh run).
 
 #include "atlas.h"
 #include "scene.h"

@@ -122,8 +122,6 @@ MeshVertex crossing(const MeshVertex& p, const MeshVertex& q, const CutPlane& pl
     return result;
 }
 
-using Polygon = std::vector<MeshVertex>;
-
 // Splits a convex polygon into the part with distance <= 0 and the part with distance > 0.
 void splitPolygon(const Polygon& polygon, const CutPlane& plane, Polygon& below, Polygon& above) {
     below.clear();
@@ -186,7 +184,15 @@ std::vector<size_t> convexHull(const std::vector<std::array<double, 2>>& points)
 } // namespace
 
 void MeshBuilder::removeConvexRegion(const std::vector<CutPlane>& planes, const AtlasRegion& capRegion) {
-    const double onPlane = 1e-9;
+    const std::vector<Polygon> pieces = cutAway(planes);
+    for (size_t p = 0; p < planes.size(); ++p) {
+        closeCut(planes, p, pieces, capRegion);
+    }
+}
+
+// Keeps the triangles that lie wholly outside the region and replaces the others
+// by the parts of them outside it; returns those parts.
+std::vector<Polygon> MeshBuilder::cutAway(const std::vector<CutPlane>& planes) {
     std::vector<Triangle> kept;
     std::vector<Polygon> pieces;
     for (const Triangle& t : triangles_) {
@@ -201,6 +207,7 @@ void MeshBuilder::removeConvexRegion(const std::vector<CutPlane>& planes, const 
             kept.push_back(t);
             continue;
         }
+        // Peel off the part outside each plane in turn; what is inside all of them goes.
         Polygon inside = triangle;
         Polygon outside;
         Polygon next;
@@ -218,66 +225,60 @@ void MeshBuilder::removeConvexRegion(const std::vector<CutPlane>& planes, const 
     triangles_ = kept;
     for (const Polygon& piece : pieces) {
         const int first = static_cast<int>(vertices_.size());
-        for (const MeshVertex& v : piece) {
-            vertices_.push_back(v);
-        }
+        vertices_.insert(vertices_.end(), piece.begin(), piece.end());
         for (size_t i = 1; i + 1 < piece.size(); ++i) {
             addTriangle(first, first + static_cast<int>(i), first + static_cast<int>(i) + 1);
         }
     }
+    return pieces;
+}
 
-    // Close each face of the cut: the points lying on its plane and within the
-    // other half-spaces outline it, and it is convex, so their hull is the face.
-    for (size_t p = 0; p < planes.size(); ++p) {
-        const CutPlane& plane = planes[p];
-        std::vector<Vec3d> outline;
-        for (const Polygon& piece : pieces) {
-            for (const MeshVertex& v : piece) {
-                if (std::fabs(signedDistance(plane, v.position)) > onPlane) {
-                    continue;
-                }
-                bool within = true;
-                for (size_t q = 0; q < planes.size(); ++q) {
-                    if (q != p && signedDistance(planes[q], v.position) < -onPlane) {
-                        within = false;
-                    }
-                }
-                if (within) {
-                    outline.push_back(v.position);
-                }
+// Closes the face of the cut on one plane: the cut points lying on that plane
+// and within the other half-spaces outline it, and it is convex, so their hull is the face.
+void MeshBuilder::closeCut(const std::vector<CutPlane>& planes, size_t face, const std::vector<Polygon>& pieces,
+                           const AtlasRegion& capRegion) {
+    const double onPlane = 1e-9;
+    const CutPlane& plane = planes[face];
+    std::vector<Vec3d> outline;
+    for (const Polygon& piece : pieces) {
+        for (const MeshVertex& v : piece) {
+            bool onFace = std::fabs(signedDistance(plane, v.position)) <= onPlane;
+            for (size_t q = 0; q < planes.size() && onFace; ++q) {
+                onFace = q == face || signedDistance(planes[q], v.position) >= -onPlane;
+            }
+            if (onFace) {
+                outline.push_back(v.position);
             }
         }
-        if (outline.size() < 3) {
-            continue;
-        }
-        const Placement basis = Placement::aimed(plane.normal, Vec3d());
-        std::vector<std::array<double, 2>> flat;
-        for (const Vec3d& point : outline) {
-            flat.push_back({dot(point, basis.axisX), dot(point, basis.axisY)});
-        }
-        const std::vector<size_t> hull = convexHull(flat);
-        if (hull.size() < 3) {
-            continue;
-        }
-        double minA = flat[hull[0]][0];
-        double minB = flat[hull[0]][1];
-        double span = 0.0;
-        for (size_t i : hull) {
-            minA = std::min(minA, flat[i][0]);
-            minB = std::min(minB, flat[i][1]);
-        }
-        for (size_t i : hull) {
-            span = std::max({span, flat[i][0] - minA, flat[i][1] - minB});
-        }
-        const int first = static_cast<int>(vertices_.size());
-        for (size_t i : hull) {
-            const double s = span > 0.0 ? 0.3 + 0.4 * (flat[i][0] - minA) / span : 0.5;
-            const double t = span > 0.0 ? 0.3 + 0.4 * (flat[i][1] - minB) / span : 0.5;
-            addVertex(outline[i], plane.normal, regionPoint(capRegion, s, t));
-        }
-        for (size_t i = 1; i + 1 < hull.size(); ++i) {
-            addTriangle(first, first + static_cast<int>(i), first + static_cast<int>(i) + 1);
-        }
+    }
+    const Placement basis = Placement::aimed(plane.normal, Vec3d());
+    std::vector<std::array<double, 2>> flat;
+    for (const Vec3d& point : outline) {
+        flat.push_back({dot(point, basis.axisX), dot(point, basis.axisY)});
+    }
+    const std::vector<size_t> hull = convexHull(flat);
+    if (hull.size() < 3) {
+        return;
+    }
+    // The face shows a square patch of the region, scaled to its larger extent.
+    double minA = flat[hull[0]][0];
+    double minB = flat[hull[0]][1];
+    for (size_t i : hull) {
+        minA = std::min(minA, flat[i][0]);
+        minB = std::min(minB, flat[i][1]);
+    }
+    double span = 0.0;
+    for (size_t i : hull) {
+        span = std::max({span, flat[i][0] - minA, flat[i][1] - minB});
+    }
+    const int first = static_cast<int>(vertices_.size());
+    for (size_t i : hull) {
+        const double s = span > 0.0 ? 0.3 + 0.4 * (flat[i][0] - minA) / span : 0.5;
+        const double t = span > 0.0 ? 0.3 + 0.4 * (flat[i][1] - minB) / span : 0.5;
+        addVertex(outline[i], plane.normal, regionPoint(capRegion, s, t));
+    }
+    for (size_t i = 1; i + 1 < hull.size(); ++i) {
+        addTriangle(first, first + static_cast<int>(i), first + static_cast<int>(i) + 1);
     }
 }
 

@@ -43,6 +43,9 @@ struct CutPlane {
     double offset;
 };
 
+// A convex polygon, corners in order.
+using Polygon = std::vector<MeshVertex>;
+
 class MeshBuilder {
 public:
     int addVertex(const Vec3d& position, const Vec3d& normal, const TexelCoord& texel);
@@ -68,6 +71,10 @@ public:
     const std::vector<Triangle>& triangles() const { return triangles_; }
 
 private:
+    std::vector<Polygon> cutAway(const std::vector<CutPlane>& planes);
+    void closeCut(const std::vector<CutPlane>& planes, size_t face, const std::vector<Polygon>& pieces,
+                  const AtlasRegion& capRegion);
+
     std::vector<MeshVertex> vertices_;
     std::vector<Triangle> triangles_;
 };
