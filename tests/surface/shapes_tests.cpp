@@ -88,7 +88,7 @@ TEST_F(ShapeTest, LinesDrawTheirBresenhamPixelsInEitherDirection)
 {
     const std::vector<LineCase> cases = {
         {"shallow", {0, 0}, {5, 2}, {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2}, {5, 2}}},
-        {"diagonal takes the y-major branch", {0, 0}, {3, 3}, {{0, 0}, {1, 1}, {2, 2}, {3, 3}}},
+        {"diagonal", {0, 0}, {3, 3}, {{0, 0}, {1, 1}, {2, 2}, {3, 3}}},
         {"anti-diagonal", {0, 3}, {3, 0}, {{3, 0}, {2, 1}, {1, 2}, {0, 3}}},
         {"steep, d of 0 keeps the column", {1, 0}, {2, 4}, {{1, 0}, {1, 1}, {1, 2}, {2, 3}, {2, 4}}},
         {"horizontal", {2, 5}, {6, 5}, {{2, 5}, {3, 5}, {4, 5}, {5, 5}, {6, 5}}},

@@ -215,8 +215,8 @@ TEST(OutlineFontTest, EightBitCoverageIsCopiedUnchangedIntoTheGlyphBox)
     const FT_GlyphSlot glyph = face->glyph;
     ASSERT_EQ(glyph->bitmap.pixel_mode, FT_PIXEL_MODE_GRAY);
     const Rect box(static_cast<int32_t>(glyph->metrics.horiBearingX >> 6),
-                   16 - static_cast<int32_t>(glyph->metrics.horiBearingY >> 6), static_cast<int32_t>(glyph->bitmap.width),
-                   static_cast<int32_t>(glyph->bitmap.rows));
+                   16 - static_cast<int32_t>(glyph->metrics.horiBearingY >> 6),
+                   static_cast<int32_t>(glyph->bitmap.width), static_cast<int32_t>(glyph->bitmap.rows));
     const std::vector<uint8_t> coverage = rendered(font, "Q", box);
     bool intermediate = false;
     for (int r = 0; r < box.h; ++r) {
