@@ -1,5 +1,6 @@
 // The whole demo frame (clears, matrices, every mesh drawn, present) while the model turns by
-// 0.1 per frame, as the right arrow key turns it.
+// 0.1 per frame, as the right arrow key turns it. The third argument is the render thread
+// count (0: the rasterizer's default). Times are wall-clock, since worker threads do the filling.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -15,12 +16,14 @@ void BM_Frame(benchmark::State& state)
 {
     const int width = static_cast<int>(state.range(0));
     const int height = static_cast<int>(state.range(1));
+    const int threads = static_cast<int>(state.range(2));
     std::string error;
     std::unique_ptr<Program> program = makeScene(width, height, error);
     if (!program) {
         state.SkipWithError(error.c_str());
         return;
     }
+    program->rasterizer.setThreadCount(threads);
     for (auto _ : state) {
         program->orbitAngle += 0.1f;
         Painter painter = program->framebuffer.makePainter();
@@ -29,9 +32,15 @@ void BM_Frame(benchmark::State& state)
     }
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.SetItemsProcessed(state.iterations() * int64_t{width} * height);
-    state.SetLabel("items = frame pixels");
+    state.SetLabel("items = frame pixels; " + std::to_string(program->rasterizer.threadCount()) + " threads");
 }
-BENCHMARK(BM_Frame)->Args({320, 200})->Args({1280, 800})->Args({1920, 1200})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Frame)
+    ->ArgNames({"width", "height", "threads"})
+    ->ArgsProduct({{320}, {200}, {1, 0}})
+    ->ArgsProduct({{1280}, {800}, {1, 0}})
+    ->ArgsProduct({{1920}, {1200}, {1, 0}})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace swr::bench
