@@ -1,0 +1,137 @@
+// The device's optional speed-ups (compiled shader paths, several filling threads) against the
+// plain path, and the copy of the colour buffer into a target.
+#include <random>
+
+#include "math/mat4.h"
+#include "raster/phong_shaders.h"
+#include "raster_test_support.h"
+#include "surface/painter.h"
+
+namespace swr::test {
+namespace {
+
+struct PhongVertex {
+    float position[3];
+    float normal[3];
+    float texCoord[2];
+};
+
+// Renders the same random scene (several draws, overlapping triangles, texels with and without
+// the alpha flag) with the given thread count and path choice.
+void renderRandomScene(Rasterizer& raster, int threads, bool fastPaths, bool alphaTest)
+{
+    Surface texture;
+    texture.create(7, 5);
+    std::mt19937 texels(5);
+    for (int y = 0; y < 5; ++y) {
+        for (int x = 0; x < 7; ++x) {
+            *texture.pixelAddress(x, y) = static_cast<Pixel16>(texels());
+        }
+    }
+    PhongVertexShader vertexShader;
+    PhongPixelShader pixelShader;
+    pixelShader.texture = &texture;
+    pixelShader.specularPower = 15.0f;
+    const Vec3 eye(0.5f, 1.0f, -6.0f);
+    vertexShader.worldViewProjection = lookAtLH(eye, Vec3(0.0f, 0.0f, 0.0f), Vec3(0.0f, 1.0f, 0.0f)) *
+                                       perspectiveLH(0.75f, 1.0f, 1.0f, 20.0f);
+    vertexShader.eyePosition = eye;
+    vertexShader.lightPosition = Vec3(-3.0f, 4.0f, -4.0f);
+
+    raster.init(80, 60);
+    raster.setThreadCount(threads);
+    raster.setFastPaths(fastPaths);
+    raster.setAlphaTest(alphaTest);
+    raster.clear(CLEAR_COLOR | CLEAR_DEPTH, Color(0, 0, 0, 0), 1.0f);
+    raster.setVertexShader(&vertexShader);
+    raster.setPixelShader(&pixelShader);
+
+    std::mt19937 random(99);
+    std::uniform_real_distribution<float> position(-4.0f, 4.0f);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    std::uniform_real_distribution<float> texCoord(-3.0f, 3.0f);
+    for (int draw = 0; draw < 5; ++draw) {
+        std::vector<PhongVertex> vertices(60);
+        for (PhongVertex& v : vertices) {
+            v = {{position(random), position(random), position(random) * 1.5f},
+                 {unit(random), unit(random), unit(random)},
+                 {texCoord(random), texCoord(random)}};
+        }
+        std::vector<uint16_t> indices;
+        std::uniform_int_distribution<int> pick(0, 59);
+        for (int i = 0; i < 150; ++i) {
+            indices.push_back(static_cast<uint16_t>(pick(random)));
+        }
+        raster.draw(vertices.data(), sizeof(PhongVertex), indices.data(), static_cast<int32_t>(indices.size()));
+    }
+}
+
+TEST(RenderPaths, ThreadsAndCompiledPathsGiveTheSameFrame)
+{
+    for (bool alphaTest : {false, true}) {
+        Rasterizer reference;
+        renderRandomScene(reference, 1, false, alphaTest);
+        int drawn = 0;
+        for (int y = 0; y < 60; ++y) {
+            for (int x = 0; x < 80; ++x) {
+                drawn += *reference.depthSurface().pixelAddress(x, y) != 65535 ? 1 : 0;
+            }
+        }
+        ASSERT_GT(drawn, 1000) << "the scene must cover a good part of the frame";
+        struct Setup {
+            int threads;
+            bool fastPaths;
+        };
+        for (const Setup setup : {Setup{1, true}, Setup{2, false}, Setup{3, true}, Setup{4, true}}) {
+            Rasterizer raster;
+            renderRandomScene(raster, setup.threads, setup.fastPaths, alphaTest);
+            int differing = 0;
+            for (int y = 0; y < 60; ++y) {
+                for (int x = 0; x < 80; ++x) {
+                    differing += *raster.colorSurface().pixelAddress(x, y) != *reference.colorSurface().pixelAddress(x, y);
+                    differing += *raster.depthSurface().pixelAddress(x, y) != *reference.depthSurface().pixelAddress(x, y);
+                }
+            }
+            EXPECT_EQ(differing, 0) << setup.threads << " threads, fast paths " << setup.fastPaths << ", alpha test "
+                                    << alphaTest;
+        }
+    }
+}
+
+TEST(RasterizerPresent, CopiesThroughThePaintersKeyAndClip)
+{
+    Rasterizer raster;
+    raster.init(320, 200);
+    for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 320; ++x) {
+            Pixel16 p = static_cast<Pixel16>(x * 131 + y * 977);
+            if (p == 0xFC1F) {
+                ++p;
+            }
+            *raster.colorSurface().pixelAddress(x, y) = p;
+        }
+    }
+    Surface target;
+    target.create(320, 200);
+    Painter painter = target.makePainter();
+    raster.present(painter, 0, 0);
+    int differing = 0;
+    for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 320; ++x) {
+            differing += *target.pixelAddress(x, y) != *raster.colorSurface().pixelAddress(x, y) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+
+    // A pixel equal to the colour key (magenta) is skipped; an offset copy is clipped.
+    *raster.colorSurface().pixelAddress(0, 0) = 0xFC1F;
+    target.makePainter().fillRaw(0x1111);
+    raster.present(painter, 300, 190);
+    EXPECT_EQ(*target.pixelAddress(300, 190), 0x1111);
+    EXPECT_EQ(*target.pixelAddress(301, 190), *raster.colorSurface().pixelAddress(1, 0));
+    EXPECT_EQ(*target.pixelAddress(319, 199), *raster.colorSurface().pixelAddress(19, 9));
+    EXPECT_EQ(*target.pixelAddress(299, 199), 0x1111);
+}
+
+} // namespace
+} // namespace swr::test
