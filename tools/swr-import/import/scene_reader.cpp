@@ -25,7 +25,7 @@ constexpr float SMOOTHING_ANGLE_DEGREES = 80.0f;
 constexpr unsigned int POST_PROCESSING =
     aiProcess_Triangulate | aiProcess_GenSmoothNormals | aiProcess_JoinIdenticalVertices |
     aiProcess_PreTransformVertices | aiProcess_SplitLargeMeshes | aiProcess_SortByPType |
-    aiProcess_FindInvalidData | aiProcess_ValidateDataStructure;
+    aiProcess_ValidateDataStructure;
 
 Vec3 toVec3(const aiVector3D& v)
 {
@@ -247,7 +247,6 @@ bool readScene(const std::string& path, const ReadOptions& options, SourceModel&
     }
     Assimp::Importer importer;
     importer.SetPropertyInteger(AI_CONFIG_PP_SLM_VERTEX_LIMIT, static_cast<int>(MAX_MESH_VERTICES));
-    importer.SetPropertyInteger(AI_CONFIG_PP_SBP_REMOVE, aiPrimitiveType_POINT | aiPrimitiveType_LINE);
     importer.SetPropertyFloat(AI_CONFIG_PP_GSN_MAX_SMOOTHING_ANGLE, SMOOTHING_ANGLE_DEGREES);
     const aiScene* scene = importer.ReadFile(path, POST_PROCESSING);
     if (scene == nullptr) {
@@ -267,7 +266,10 @@ bool readScene(const std::string& path, const ReadOptions& options, SourceModel&
         }
     }
     if (model.meshes.empty()) {
-        error = "the model has no triangles";
+        error = repairs.droppedTriangles > 0 ? "the model has no usable triangles (" +
+                                                   std::to_string(repairs.droppedTriangles) +
+                                                   " with invalid corners left out)"
+                                             : std::string("the model has no triangles");
         return false;
     }
     reportRepairs(repairs, model);
