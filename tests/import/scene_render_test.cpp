@@ -42,6 +42,19 @@ bool hasHue(const Color& c, Hue hue)
     return false;
 }
 
+// The first and last covered column of a row (-1, -1 when the row is empty).
+void rowSpan(const Frame& frame, int y, int& first, int& last)
+{
+    first = -1;
+    last = -1;
+    for (int x = 0; x < frame.width(); ++x) {
+        if (frame.covered(x, y)) {
+            first = first < 0 ? x : first;
+            last = x;
+        }
+    }
+}
+
 TEST(ConvertedModelInScene, SignFacesTheViewerUprightAndUnmirrored)
 {
     // A square facing the source's +z whose texture has red, green / blue, yellow quadrants.
@@ -88,19 +101,9 @@ TEST(ConvertedModelInScene, GltfTriangleKeepsItsShapeAndEmbeddedTexture)
     int left, top, right, bottom;
     ASSERT_TRUE(front.coveredBounds(left, top, right, bottom));
     EXPECT_NEAR(double(bottom - top) / (right - left), 2.0, 0.1);
-    auto rowSpan = [&](int y, int& first, int& last) {
-        first = -1;
-        last = -1;
-        for (int x = left; x <= right; ++x) {
-            if (front.covered(x, y)) {
-                first = first < 0 ? x : first;
-                last = x;
-            }
-        }
-    };
-    int topFirst = -1, topLast = -1, bottomFirst = -1, bottomLast = -1;
-    rowSpan(top + 4, topFirst, topLast);
-    rowSpan(bottom - 1, bottomFirst, bottomLast);
+    int topFirst, topLast, bottomFirst, bottomLast;
+    rowSpan(front, top + 4, topFirst, topLast);
+    rowSpan(front, bottom - 1, bottomFirst, bottomLast);
     EXPECT_LE(topFirst - left, 1);
     EXPECT_LE(bottomFirst - left, 1);
     EXPECT_LT(topLast - topFirst, 10);
@@ -112,6 +115,28 @@ TEST(ConvertedModelInScene, GltfTriangleKeepsItsShapeAndEmbeddedTexture)
     EXPECT_TRUE(Frame(model, 3.14159265f).empty());
     if (HasFailure()) {
         front.save("triangle_front");
+    }
+}
+
+TEST(ConvertedModelInScene, MirroringNodeKeepsFrontFacesTowardTheViewer)
+{
+    // The triangle above placed by a node that scales x by -2: now as wide as tall with its right
+    // angle at the bottom right, and, mirrored, still facing +z.
+    ScratchFolder folder;
+    const std::string model = convertFitted(IMPORT_DATA_DIR + "/mirrored.gltf", folder);
+    const Frame front(model, 0.0f);
+    int left, top, right, bottom;
+    ASSERT_TRUE(front.coveredBounds(left, top, right, bottom));
+    EXPECT_NEAR(double(bottom - top) / (right - left), 1.0, 0.05);
+    int topFirst, topLast, bottomFirst, bottomLast;
+    rowSpan(front, top + 4, topFirst, topLast);
+    rowSpan(front, bottom - 1, bottomFirst, bottomLast);
+    EXPECT_LE(right - topLast, 1);
+    EXPECT_LE(right - bottomLast, 1);
+    EXPECT_LT(topLast - topFirst, 10);
+    EXPECT_TRUE(Frame(model, 3.14159265f).empty());
+    if (HasFailure()) {
+        front.save("mirrored_front");
     }
 }
 

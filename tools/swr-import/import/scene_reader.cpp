@@ -24,26 +24,58 @@ constexpr float SMOOTHING_ANGLE_DEGREES = 80.0f;
 
 constexpr unsigned int POST_PROCESSING =
     aiProcess_Triangulate | aiProcess_GenSmoothNormals | aiProcess_JoinIdenticalVertices |
-    aiProcess_PreTransformVertices | aiProcess_SplitLargeMeshes | aiProcess_SortByPType |
+    aiProcess_SplitLargeMeshes | aiProcess_SortByPType |
     aiProcess_ValidateDataStructure;
+
+// A node's transform as applied to its meshes: points by the full matrix, normals by the
+// cofactor matrix (the inverse transpose up to a positive factor once the sign of the
+// determinant is taken out), and a mirroring transform reverses the corner order so that front
+// faces still face out.
+struct MeshTransform {
+    aiMatrix4x4 points;
+    aiMatrix3x3 normals;
+    bool mirrors = false;
+
+    explicit MeshTransform(const aiMatrix4x4& matrix) : points(matrix)
+    {
+        const aiMatrix3x3 m(matrix);
+        const double determinant = static_cast<double>(m.Determinant());
+        mirrors = determinant < 0.0;
+        const float sign = mirrors ? -1.0f : 1.0f;
+        normals = aiMatrix3x3(sign * (m.b2 * m.c3 - m.b3 * m.c2), sign * (m.b3 * m.c1 - m.b1 * m.c3),
+                              sign * (m.b1 * m.c2 - m.b2 * m.c1), sign * (m.a3 * m.c2 - m.a2 * m.c3),
+                              sign * (m.a1 * m.c3 - m.a3 * m.c1), sign * (m.a2 * m.c1 - m.a1 * m.c2),
+                              sign * (m.a2 * m.b3 - m.a3 * m.b2), sign * (m.a3 * m.b1 - m.a1 * m.b3),
+                              sign * (m.a1 * m.b2 - m.a2 * m.b1));
+    }
+};
 
 Vec3 toVec3(const aiVector3D& v)
 {
     return Vec3(v.x, v.y, v.z);
 }
 
-SourceMesh convertMesh(const aiMesh& mesh)
+Vec3 toUnitVec3(const aiVector3D& v)
+{
+    const float length = v.Length();
+    // Zero or invalid normals are left for the repair to replace.
+    return length > 0.0f && std::isfinite(length) ? Vec3(v.x / length, v.y / length, v.z / length) : toVec3(v);
+}
+
+SourceMesh convertMesh(const aiMesh& mesh, const MeshTransform& transform)
 {
     SourceMesh out;
     out.name = mesh.mName.C_Str();
     const bool hasNormals = mesh.HasNormals();
     const bool hasTexCoords = mesh.HasTextureCoords(0);
+    const bool identity = transform.points.IsIdentity();
     out.vertices.resize(mesh.mNumVertices);
     for (unsigned int i = 0; i < mesh.mNumVertices; ++i) {
         Vertex& vertex = out.vertices[i];
-        vertex.position = toVec3(mesh.mVertices[i]);
+        vertex.position = toVec3(identity ? mesh.mVertices[i] : transform.points * mesh.mVertices[i]);
         // A missing normal is left zero for the repair to fill in.
-        vertex.normal = hasNormals ? toVec3(mesh.mNormals[i]) : Vec3(0.0f, 0.0f, 0.0f);
+        vertex.normal = !hasNormals ? Vec3(0.0f, 0.0f, 0.0f)
+                                    : (identity ? toVec3(mesh.mNormals[i]) : toUnitVec3(transform.normals * mesh.mNormals[i]));
         vertex.texCoord = hasTexCoords ? Vec2(mesh.mTextureCoords[0][i].x, mesh.mTextureCoords[0][i].y)
                                        : Vec2(0.0f, 0.0f);
     }
@@ -53,7 +85,12 @@ SourceMesh convertMesh(const aiMesh& mesh)
         if (face.mNumIndices != 3) {
             continue;
         }
-        out.indices.insert(out.indices.end(), face.mIndices, face.mIndices + 3);
+        const unsigned int* corner = face.mIndices;
+        if (transform.mirrors) {
+            out.indices.insert(out.indices.end(), {corner[0], corner[2], corner[1]});
+        } else {
+            out.indices.insert(out.indices.end(), corner, corner + 3);
+        }
     }
     return out;
 }
@@ -259,10 +296,26 @@ bool readScene(const std::string& path, const ReadOptions& options, SourceModel&
 
     model = SourceModel();
     RepairCounts repairs;
-    for (unsigned int m = 0; m < scene->mNumMeshes; ++m) {
-        const aiMesh* mesh = scene->mMeshes[m];
-        if (mesh != nullptr && (mesh->mPrimitiveTypes & aiPrimitiveType_TRIANGLE) != 0) {
-            addMesh(convertMesh(*mesh), model, repairs);
+    // Every mesh once for each node that places it, in node order; a stack rather than recursion
+    // because node trees can be deep.
+    std::vector<std::pair<const aiNode*, aiMatrix4x4>> pending;
+    if (scene->mRootNode != nullptr) {
+        pending.emplace_back(scene->mRootNode, scene->mRootNode->mTransformation);
+    }
+    while (!pending.empty()) {
+        const auto [node, matrix] = pending.back();
+        pending.pop_back();
+        const MeshTransform transform(matrix);
+        for (unsigned int k = 0; k < node->mNumMeshes; ++k) {
+            const unsigned int index = node->mMeshes[k];
+            const aiMesh* mesh = index < scene->mNumMeshes ? scene->mMeshes[index] : nullptr;
+            if (mesh != nullptr && (mesh->mPrimitiveTypes & aiPrimitiveType_TRIANGLE) != 0) {
+                addMesh(convertMesh(*mesh, transform), model, repairs);
+            }
+        }
+        for (unsigned int c = node->mNumChildren; c-- > 0;) {
+            const aiNode* child = node->mChildren[c];
+            pending.emplace_back(child, matrix * child->mTransformation);
         }
     }
     if (model.meshes.empty()) {
