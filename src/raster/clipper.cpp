@@ -55,24 +55,45 @@ int clipPlaneStep(ClipPlane& plane, const float* position, float* parameters)
     return count;
 }
 
-bool passesClippingUnchanged(const ClipPlane (&planes)[CLIP_PLANE_COUNT], const float* triangle, int vertexSize)
+bool clipTriangleInsideViewVolume(float* triangle, int vertexSize)
 {
     const int floats = 3 * vertexSize;
+    bool finite = true;
+    bool negativeZero = false;
     for (int i = 0; i < floats; ++i) {
         uint32_t bits;
         std::memcpy(&bits, &triangle[i], sizeof(bits));
-        // Exponent all ones: infinity or NaN. The pattern 0x80000000: negative zero.
-        if ((bits & 0x7F800000u) == 0x7F800000u || bits == 0x80000000u) {
+        finite &= (bits & 0x7F800000u) != 0x7F800000u; // exponent all ones: infinity or NaN
+        negativeZero |= bits == 0x80000000u;
+    }
+    if (!finite) {
+        return false;
+    }
+    // With finite coordinates the plane distances a*x + b*y + c*z + d*w of the view volume's
+    // coefficients (0 and +-1) come out as these sums and differences, up to the sign of a zero,
+    // which does not change the inside test.
+    for (int k = 0; k < 3; ++k) {
+        const float* p = triangle + k * vertexSize;
+        const float x = p[0], y = p[1], z = p[2], w = p[3];
+        if (!(x + w >= 0.0f && w - x >= 0.0f && y + w >= 0.0f && w - y >= 0.0f && z >= 0.0f && w - z >= 0.0f)) {
             return false;
         }
     }
-    for (const ClipPlane& plane : planes) {
-        for (int k = 0; k < 3; ++k) {
-            const float* p = triangle + k * vertexSize;
-            if (!(dot(plane.plane, Vec4(p[0], p[1], p[2], p[3])) >= 0.0f)) {
-                return false;
+    // Each plane pass re-emits every vertex as (1 - 0) * a + 0 * b with b the next vertex. For
+    // finite values that is a itself, except that a negative zero turns positive when the
+    // matching float of b is positive: only then are the six passes worth replaying.
+    if (negativeZero) {
+        float passes[2][3 * MAX_VERTEX_OUTPUT_SIZE];
+        float* input = triangle;
+        for (int pass = 0; pass < CLIP_PLANE_COUNT; ++pass) {
+            float* output = passes[pass % 2];
+            for (int k = 0; k < 3; ++k) {
+                lerpVertex(input + k * vertexSize, input + ((k + 1) % 3) * vertexSize, output + k * vertexSize, 0.0f,
+                           vertexSize);
             }
+            input = output;
         }
+        std::memcpy(triangle, input, sizeof(float) * static_cast<size_t>(floats));
     }
     return true;
 }

@@ -30,11 +30,12 @@ void resetClipPlane(ClipPlane& plane);
 // returns how many.
 int clipPlaneStep(ClipPlane& plane, const float* position, float* parameters);
 
-// True when the clipper would hand back the triangle's three vertices bit for bit: every float
-// finite and none a negative zero (the clipper re-emits inside vertices as (1 - 0) * a + 0 * b,
-// which keeps every such value), and every corner inside every plane. Such triangles can skip
-// the clipper.
-bool passesClippingUnchanged(const ClipPlane (&planes)[CLIP_PLANE_COUNT], const float* triangle, int vertexSize);
+// A shortcut for triangles wholly inside the view volume of setViewVolumePlanes: when every float
+// of the triangle is finite and every corner is inside every plane, brings the triangle in place
+// to exactly what clipPolygon would return for it (the same three vertices in the same order)
+// and returns true. Otherwise leaves it alone and returns false, and the triangle must be
+// clipped.
+bool clipTriangleInsideViewVolume(float* triangle, int vertexSize);
 
 // Clips the polygon of count vertices (vertexSize floats each) held in buffers[0] against every
 // plane in order. The buffers are used alternately; returns the number of vertices left (0 when

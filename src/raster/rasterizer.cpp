@@ -192,7 +192,7 @@ int Rasterizer::setUpTriangle(const uint8_t* vertexBase, int32_t stride, const u
 
     polygon = triangle;
     int count = 3;
-    if (!(fastPaths_ && passesClippingUnchanged(clipPlanes_, triangle, size))) {
+    if (!(fastPaths_ && clipTriangleInsideViewVolume(triangle, size))) {
         float* buffers[2] = {clipBuffers[0], clipBuffers[1]};
         count = clipPolygon(clipPlanes_, buffers, 3, size, polygon);
         if (count < 3) {
