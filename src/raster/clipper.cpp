@@ -55,18 +55,32 @@ int clipPlaneStep(ClipPlane& plane, const float* position, float* parameters)
     return count;
 }
 
+namespace {
+
+inline bool isNegativeZero(float value)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof(bits));
+    return bits == 0x80000000u;
+}
+
+} // namespace
+
 bool clipTriangleInsideViewVolume(float* triangle, int vertexSize)
 {
+    // One pass over the bit patterns, written as OR reductions so that it vectorises: adding
+    // 2^23 to the exponent bits carries into bit 31 exactly when they are all ones (infinity or
+    // NaN); 0x80000000 is negative zero.
     const int floats = 3 * vertexSize;
-    bool finite = true;
-    bool negativeZero = false;
+    uint32_t nonFinite = 0;
+    uint32_t negativeZeros = 0;
     for (int i = 0; i < floats; ++i) {
         uint32_t bits;
         std::memcpy(&bits, &triangle[i], sizeof(bits));
-        finite &= (bits & 0x7F800000u) != 0x7F800000u; // exponent all ones: infinity or NaN
-        negativeZero |= bits == 0x80000000u;
+        nonFinite |= (bits & 0x7F800000u) + 0x00800000u;
+        negativeZeros |= static_cast<uint32_t>(bits == 0x80000000u);
     }
-    if (!finite) {
+    if ((nonFinite & 0x80000000u) != 0) {
         return false;
     }
     // With finite coordinates the plane distances a*x + b*y + c*z + d*w of the view volume's
@@ -79,21 +93,29 @@ bool clipTriangleInsideViewVolume(float* triangle, int vertexSize)
             return false;
         }
     }
-    // Each plane pass re-emits every vertex as (1 - 0) * a + 0 * b with b the next vertex. For
-    // finite values that is a itself, except that a negative zero turns positive when the
-    // matching float of b is positive: only then are the six passes worth replaying.
-    if (negativeZero) {
-        float passes[2][3 * MAX_VERTEX_OUTPUT_SIZE];
-        float* input = triangle;
-        for (int pass = 0; pass < CLIP_PLANE_COUNT; ++pass) {
-            float* output = passes[pass % 2];
-            for (int k = 0; k < 3; ++k) {
-                lerpVertex(input + k * vertexSize, input + ((k + 1) % 3) * vertexSize, output + k * vertexSize, 0.0f,
-                           vertexSize);
+    // Each plane pass re-emits every vertex as (1 - 0) * a + 0 * b with b the next vertex, float by
+    // float. For finite values that is a itself, except that a negative zero turns positive when
+    // the matching float of b is positive, so only floats with a negative zero at some corner are
+    // worth replaying through the six passes.
+    if (negativeZeros != 0) {
+        const float oneMinusT = 1.0f - 0.0f;
+        const float t = 0.0f;
+        for (int i = 0; i < vertexSize; ++i) {
+            float corner[3] = {triangle[i], triangle[vertexSize + i], triangle[2 * vertexSize + i]};
+            if (!(isNegativeZero(corner[0]) || isNegativeZero(corner[1]) || isNegativeZero(corner[2]))) {
+                continue;
             }
-            input = output;
+            for (int pass = 0; pass < CLIP_PLANE_COUNT; ++pass) {
+                const float emitted[3] = {oneMinusT * corner[0] + t * corner[1], oneMinusT * corner[1] + t * corner[2],
+                                          oneMinusT * corner[2] + t * corner[0]};
+                corner[0] = emitted[0];
+                corner[1] = emitted[1];
+                corner[2] = emitted[2];
+            }
+            triangle[i] = corner[0];
+            triangle[vertexSize + i] = corner[1];
+            triangle[2 * vertexSize + i] = corner[2];
         }
-        std::memcpy(triangle, input, sizeof(float) * static_cast<size_t>(floats));
     }
     return true;
 }
