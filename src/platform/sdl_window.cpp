@@ -114,6 +114,8 @@ bool SdlWindow::open(const char* title, int width, int height, std::string& erro
         return false;
     }
     SDL_SetMainReady();
+    // Like any other window, let the screen saver run; SDL would otherwise hold it off.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot open a window: ") + SDL_GetError() + displayHint();
         return false;

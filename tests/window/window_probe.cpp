@@ -2,6 +2,7 @@
 //   window_probe close WINDOW            asks the window to close, as a window manager's close button
 //                                        does (WM_PROTOCOLS / WM_DELETE_WINDOW)
 //   window_probe capture WINDOW OUT.ppm  writes the window's client area as an 8-bit PPM
+//   window_probe drawn WINDOW            succeeds once the window shows anything but black
 //   window_probe compare SHOT.ppm FRAME.dib16
 //                                        compares a capture with a 16-bit frame at 5 bits per
 //                                        channel (c >> 3 of the capture against the frame's
@@ -100,43 +101,73 @@ uint8_t channel(unsigned long pixel, unsigned long mask)
     return static_cast<uint8_t>(((pixel & mask) >> shift) * 255 / maximum);
 }
 
-int capture(Window window, const char* path)
+// The window's client area as the X server shows it.
+bool readWindow(Window window, Picture& picture)
 {
     Display* display = openDisplay();
     if (display == nullptr) {
-        return 1;
+        return false;
     }
     XWindowAttributes attributes{};
     if (XGetWindowAttributes(display, window, &attributes) == 0 || xFailed) {
         std::cerr << "window_probe: no such window\n";
         XCloseDisplay(display);
-        return 1;
+        return false;
     }
     XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
                               static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
     if (image == nullptr || xFailed) {
         std::cerr << "window_probe: cannot read the window's pixels\n";
         XCloseDisplay(display);
-        return 1;
+        return false;
     }
-    std::ofstream out(path, std::ios::binary);
-    out << "P6\n" << attributes.width << " " << attributes.height << "\n255\n";
-    for (int y = 0; y < attributes.height; ++y) {
-        for (int x = 0; x < attributes.width; ++x) {
+    picture.width = attributes.width;
+    picture.height = attributes.height;
+    picture.pixels.clear();
+    picture.pixels.reserve(static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height));
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
             const unsigned long pixel = XGetPixel(image, x, y);
-            const char rgb[3] = {static_cast<char>(channel(pixel, image->red_mask)),
-                                 static_cast<char>(channel(pixel, image->green_mask)),
-                                 static_cast<char>(channel(pixel, image->blue_mask))};
-            out.write(rgb, 3);
+            picture.pixels.push_back(Rgb{channel(pixel, image->red_mask), channel(pixel, image->green_mask),
+                                         channel(pixel, image->blue_mask)});
         }
     }
     XDestroyImage(image);
     XCloseDisplay(display);
+    return true;
+}
+
+int capture(Window window, const char* path)
+{
+    Picture picture;
+    if (!readWindow(window, picture)) {
+        return 1;
+    }
+    std::ofstream out(path, std::ios::binary);
+    out << "P6\n" << picture.width << " " << picture.height << "\n255\n";
+    for (const Rgb& pixel : picture.pixels) {
+        const char rgb[3] = {static_cast<char>(pixel.red), static_cast<char>(pixel.green), static_cast<char>(pixel.blue)};
+        out.write(rgb, 3);
+    }
     if (!out) {
         std::cerr << "window_probe: cannot write " << path << "\n";
         return 1;
     }
     return 0;
+}
+
+int drawn(Window window)
+{
+    Picture picture;
+    if (!readWindow(window, picture)) {
+        return 1;
+    }
+    for (const Rgb& pixel : picture.pixels) {
+        if (pixel.red != 0 || pixel.green != 0 || pixel.blue != 0) {
+            return 0;
+        }
+    }
+    return 1;
 }
 
 bool readFile(const char* path, std::string& bytes)
@@ -248,7 +279,7 @@ int compare(const char* shotPath, const char* framePath)
 
 int usage()
 {
-    std::cerr << "usage: window_probe close WINDOW | capture WINDOW OUT.ppm | compare SHOT.ppm FRAME.dib16\n";
+    std::cerr << "usage: window_probe close WINDOW | capture WINDOW OUT.ppm | drawn WINDOW | compare SHOT.ppm FRAME.dib16\n";
     return 2;
 }
 
@@ -263,6 +294,9 @@ int main(int argc, char** argv)
     }
     if (command == "capture" && argc == 4) {
         return parseWindow(argv[2], window) ? capture(window, argv[3]) : 1;
+    }
+    if (command == "drawn" && argc == 3) {
+        return parseWindow(argv[2], window) ? drawn(window) : 1;
     }
     if (command == "compare" && argc == 4) {
         return compare(argv[2], argv[3]);

@@ -13,6 +13,11 @@ app=${1:?sw-rasterizer path}
 probe=${2:?window_probe path}
 assets=${3:?assets folder}
 render=${4:-}
+# The demo runs in the model's folder: make the paths independent of where we start.
+app=$(readlink -f "$app")
+probe=$(readlink -f "$probe")
+assets=$(readlink -f "$assets")
+[ -z "$render" ] || render=$(readlink -f "$render")
 
 for tool in Xvfb xdotool xwininfo; do
     if ! command -v "$tool" >/dev/null 2>&1; then
@@ -26,15 +31,22 @@ xvfb_pid=
 app_pid=
 failed=0
 
+# Asks a child to stop, and makes sure it does within five seconds.
+stop() {
+    local pid=$1 i
+    kill -0 "$pid" 2>/dev/null || return 0
+    kill "$pid" 2>/dev/null
+    for ((i = 0; i < 50; i++)); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -9 "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+}
+
 cleanup() {
-    if [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null; then
-        kill "$app_pid" 2>/dev/null
-        wait "$app_pid" 2>/dev/null
-    fi
-    if [ -n "$xvfb_pid" ] && kill -0 "$xvfb_pid" 2>/dev/null; then
-        kill "$xvfb_pid" 2>/dev/null
-        wait "$xvfb_pid" 2>/dev/null
-    fi
+    [ -z "$app_pid" ] || stop "$app_pid"
+    [ -z "$xvfb_pid" ] || stop "$xvfb_pid"
     if [ "$failed" -ne 0 ]; then
         echo "window_test: files kept in $work"
     else
@@ -66,8 +78,9 @@ retry() {
     return 1
 }
 
-# --- A private X server on a free display; Xvfb picks the number and writes it to fd 3.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+# --- A private X server on a free display; Xvfb picks the number and writes it to fd 3. The
+# root window is black (-br), so anything else in our window was drawn by the program.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -br -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 retry 100 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 DISPLAY=":$(head -n 1 "$work/display")"
@@ -104,7 +117,13 @@ fi
 echo "window_test: model $model_dir/$model"
 
 # --- Start the demo and wait for its window.
-(cd "$model_dir" && exec "$app" --print-camera --dump-frame "$work/frame.dib16" "$model") \
+# A private display has no session bus: keep libdbus (loaded by SDL) from looking for one.
+export DBUS_SESSION_BUS_ADDRESS=disabled:
+# In a sanitizer build, the X and GL libraries behind SDL keep allocations for the life of the
+# process, and Mesa's driver is unloaded before LeakSanitizer looks, so such reports cannot even
+# be told apart. Leaks in our own code are the unit tests' business; here memory errors count.
+app_asan_options="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+(cd "$model_dir" && ASAN_OPTIONS=$app_asan_options exec "$app" --print-camera --dump-frame "$work/frame.dib16" "$model") \
     >"$work/app.out" 2>"$work/app.err" &
 app_pid=$!
 
@@ -120,6 +139,10 @@ size="$(field 'Width')x$(field 'Height')"
 [ "$size" = 320x200 ] || fail "client area is $size, not 320x200"
 position="$(field 'Absolute upper-left X'),$(field 'Absolute upper-left Y')"
 [ "$position" = 100,100 ] || fail "window at ($position), not (100, 100)"
+
+# Keys sent before the loop runs would all be handled before the first camera step: wait for
+# the first frame (the scene loads after the window appears).
+retry 300 "$probe" drawn "$window" 2>/dev/null || fail "nothing was drawn into the window within 30 s"
 
 # --- Hold the right arrow for a moment; keys go to the focused window.
 xdotool windowfocus --sync "$window" || fail "cannot focus the window"
