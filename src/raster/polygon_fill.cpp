@@ -244,6 +244,28 @@ bool isPhongFastPath(const FillTarget& target)
 
 } // namespace
 
+bool polygonRows(const float* vertices, int count, int vertexSize, int32_t& firstRow, int32_t& endRow)
+{
+    if (count < 3 || count > MAX_POLYGON_VERTICES) {
+        return false;
+    }
+    int32_t minY = 0;
+    int32_t maxY = 0;
+    for (int i = 0; i < count; ++i) {
+        const float x = vertices[i * vertexSize];
+        const float y = vertices[i * vertexSize + 1];
+        if (!std::isfinite(x) || !std::isfinite(y)) {
+            return false;
+        }
+        const int32_t row = toPixel(y);
+        minY = i == 0 ? row : std::min(minY, row);
+        maxY = i == 0 ? row : std::max(maxY, row);
+    }
+    firstRow = minY;
+    endRow = maxY;
+    return minY < maxY;
+}
+
 void drawSpan(const FillTarget& target, int y, const float* left, const float* right)
 {
     drawSpanWith<PixelShader, ANY, ANY>(target, y, left, right);

@@ -50,6 +50,10 @@ inline void lerpVertex(const float* a, const float* b, float* out, float t, int 
 // vertices: count polygon vertices in clockwise screen order (3 <= count <= MAX_POLYGON_VERTICES).
 void fillPolygon(const FillTarget& target, const float* vertices, int count);
 
+// The rows fillPolygon draws for this polygon, firstRow <= y < endRow (before any band or row
+// limits); false when it draws none.
+bool polygonRows(const float* vertices, int count, int vertexSize, int32_t& firstRow, int32_t& endRow);
+
 // Draws the pixels of row y from left's column up to, not including, right's column.
 void drawSpan(const FillTarget& target, int y, const float* left, const float* right);
 

@@ -80,14 +80,17 @@ void Rasterizer::draw(const void* vertices, int32_t stride, const uint16_t* indi
     }
     const FillTarget target = fillTarget();
     const auto* vertexBase = static_cast<const uint8_t*>(vertices);
-    const int32_t triangles = indexCount / 3;
-    float clipBuffers[2][CLIP_BUFFER_FLOATS];
+    const int32_t triangles = std::max(indexCount / 3, 0);
 
-    if (workers_->size() == 1) {
+    if (workers_->size() == 1 || triangles < MIN_TRIANGLES_TO_SHARE) {
+        float clipBuffers[2][CLIP_BUFFER_FLOATS];
         for (int32_t t = 0; t < triangles; ++t) {
+            const uint16_t* corner = indices + static_cast<ptrdiff_t>(t) * 3;
+            for (int k = 0; k < 3; ++k) {
+                shadeVertex(vertexBase, stride, corner[k]);
+            }
             float* polygon = nullptr;
-            const int count = setUpTriangle(vertexBase, stride, indices + static_cast<ptrdiff_t>(t) * 3, clipBuffers,
-                                            polygon);
+            const int count = setUpTriangle(corner, clipPlanes_, clipBuffers, polygon);
             if (count >= 3) {
                 fillPolygon(target, polygon, count);
             }
@@ -95,38 +98,81 @@ void Rasterizer::draw(const void* vertices, int32_t stride, const uint16_t* indi
         return;
     }
 
-    // Set every triangle up first, then let each thread fill its bands of rows from the whole
-    // list, in submission order.
-    const size_t size = static_cast<size_t>(vertexOutputSize_);
-    queuedFloats_.clear();
-    queuedCounts_.clear();
-    for (int32_t t = 0; t < triangles; ++t) {
+    // The vertex stage runs here, once per vertex; the threads then set up consecutive shares of
+    // the triangles, and finally each fills its bands of rows from all shares in turn, so every
+    // pixel sees the triangles in submission order.
+    const size_t cornerCount = static_cast<size_t>(triangles) * 3;
+    for (size_t i = 0; i < cornerCount; ++i) {
+        shadeVertex(vertexBase, stride, indices[i]);
+    }
+    const int threads = workers_->size();
+    const int shares = std::min(threads * SHARES_PER_THREAD, static_cast<int>(lanes_.size()));
+    const int bands = std::min(threads * BANDS_PER_THREAD, MAX_BANDS);
+    DrawJob job{this, &target, indices, triangles, shares, bands};
+    workers_->run(&Rasterizer::setUpShare, &job, shares);
+    workers_->run(&Rasterizer::fillBands, &job, bands);
+}
+
+uint64_t Rasterizer::bandMask(int32_t firstRow, int32_t endRow, int bands)
+{
+    // Row y belongs to band (y / BAND_HEIGHT) % bands; rows above the target are never drawn.
+    const int32_t firstBlock = std::max(firstRow, 0) / BAND_HEIGHT;
+    const int32_t lastBlock = std::max(endRow - 1, 0) / BAND_HEIGHT;
+    if (lastBlock - firstBlock + 1 >= bands) {
+        return bands == 64 ? ~uint64_t{0} : (uint64_t{1} << bands) - 1;
+    }
+    uint64_t mask = 0;
+    for (int32_t block = firstBlock; block <= lastBlock; ++block) {
+        mask |= uint64_t{1} << (block % bands);
+    }
+    return mask;
+}
+
+void Rasterizer::setUpShare(void* context, int index, int count)
+{
+    const DrawJob& job = *static_cast<const DrawJob*>(context);
+    Rasterizer& device = *job.device;
+    Lane& lane = device.lanes_[static_cast<size_t>(index)];
+    std::copy(std::begin(device.clipPlanes_), std::end(device.clipPlanes_), std::begin(lane.planes));
+    lane.floats.clear();
+    lane.counts.clear();
+    lane.bands.clear();
+    const int64_t first = static_cast<int64_t>(job.triangles) * index / count;
+    const int64_t last = static_cast<int64_t>(job.triangles) * (index + 1) / count;
+    const size_t size = static_cast<size_t>(device.vertexOutputSize_);
+    float clipBuffers[2][CLIP_BUFFER_FLOATS];
+    for (int64_t t = first; t < last; ++t) {
         float* polygon = nullptr;
-        const int count = setUpTriangle(vertexBase, stride, indices + static_cast<ptrdiff_t>(t) * 3, clipBuffers,
-                                        polygon);
-        if (count >= 3) {
-            queuedFloats_.insert(queuedFloats_.end(), polygon, polygon + static_cast<size_t>(count) * size);
-            queuedCounts_.push_back(count);
+        const int vertices = device.setUpTriangle(job.indices + t * 3, lane.planes, clipBuffers, polygon);
+        int32_t firstRow = 0;
+        int32_t endRow = 0;
+        if (vertices >= 3 && polygonRows(polygon, vertices, static_cast<int>(size), firstRow, endRow)) {
+            lane.floats.insert(lane.floats.end(), polygon, polygon + static_cast<size_t>(vertices) * size);
+            lane.counts.push_back(vertices);
+            lane.bands.push_back(bandMask(firstRow, endRow, job.bands));
         }
     }
-    if (queuedCounts_.empty()) {
-        return;
-    }
-    BandJob job{&target, queuedFloats_.data(), queuedCounts_.data(), queuedCounts_.size()};
-    workers_->run(&Rasterizer::fillBands, &job);
 }
 
 void Rasterizer::fillBands(void* context, int index, int count)
 {
-    const BandJob& job = *static_cast<const BandJob*>(context);
+    const DrawJob& job = *static_cast<const DrawJob*>(context);
     FillTarget band = *job.target;
     band.bandHeight = BAND_HEIGHT;
     band.bandCount = count;
     band.bandIndex = index;
-    const float* polygon = job.floats;
-    for (size_t i = 0; i < job.polygons; ++i) {
-        fillPolygon(band, polygon, job.counts[i]);
-        polygon += static_cast<size_t>(job.counts[i]) * static_cast<size_t>(band.vertexSize);
+    const size_t size = static_cast<size_t>(band.vertexSize);
+    for (int share = 0; share < job.shares; ++share) {
+        const Lane& lane = job.device->lanes_[static_cast<size_t>(share)];
+        const float* polygon = lane.floats.data();
+        const uint64_t bandBit = uint64_t{1} << index;
+        for (size_t i = 0; i < lane.counts.size(); ++i) {
+            const int vertices = lane.counts[i];
+            if ((lane.bands[i] & bandBit) != 0) {
+                fillPolygon(band, polygon, vertices);
+            }
+            polygon += static_cast<size_t>(vertices) * size;
+        }
     }
 }
 
@@ -135,6 +181,7 @@ void Rasterizer::setThreadCount(int count)
     const int wanted = count > 0 ? count : defaultRenderThreads();
     if (!workers_ || workers_->size() != wanted) {
         workers_ = std::make_unique<WorkerPool>(wanted);
+        lanes_ = std::vector<Lane>(static_cast<size_t>(wanted * SHARES_PER_THREAD));
     }
 }
 
@@ -160,24 +207,21 @@ FillTarget Rasterizer::fillTarget()
     return target;
 }
 
-const float* Rasterizer::shadedVertex(const uint8_t* vertexBase, int32_t stride, uint16_t index)
+void Rasterizer::shadeVertex(const uint8_t* vertexBase, int32_t stride, uint16_t index)
 {
-    float* entry = vertexCache_.get() + static_cast<size_t>(index) * MAX_VERTEX_OUTPUT_SIZE;
     if (cacheStamp_[index] != drawNumber_) {
-        vertexShader_->process(vertexBase + static_cast<ptrdiff_t>(stride) * index, entry);
+        vertexShader_->process(vertexBase + static_cast<ptrdiff_t>(stride) * index, cachedVertex(index));
         cacheStamp_[index] = drawNumber_;
     }
-    return entry;
 }
 
-int Rasterizer::setUpTriangle(const uint8_t* vertexBase, int32_t stride, const uint16_t* corner,
-                              float (&clipBuffers)[2][CLIP_BUFFER_FLOATS], float*& polygon)
+int Rasterizer::setUpTriangle(const uint16_t* corner, ClipPlane (&planes)[CLIP_PLANE_COUNT],
+                              float (&clipBuffers)[2][CLIP_BUFFER_FLOATS], float*& polygon) const
 {
     const int size = vertexOutputSize_;
     float* triangle = clipBuffers[0];
     for (int k = 0; k < 3; ++k) {
-        std::memcpy(triangle + k * size, shadedVertex(vertexBase, stride, corner[k]),
-                    sizeof(float) * static_cast<size_t>(size));
+        std::memcpy(triangle + k * size, cachedVertex(corner[k]), sizeof(float) * static_cast<size_t>(size));
     }
 
     // Determinant of the rows (x, y, w): negative for corners running clockwise on screen.
@@ -194,7 +238,7 @@ int Rasterizer::setUpTriangle(const uint8_t* vertexBase, int32_t stride, const u
     int count = 3;
     if (!(fastPaths_ && clipTriangleInsideViewVolume(triangle, size))) {
         float* buffers[2] = {clipBuffers[0], clipBuffers[1]};
-        count = clipPolygon(clipPlanes_, buffers, 3, size, polygon);
+        count = clipPolygon(planes, buffers, 3, size, polygon);
         if (count < 3) {
             return 0;
         }

@@ -79,21 +79,40 @@ public:
     int height() const { return colorSurface_.height(); }
 
 private:
-    // Runs one triangle through the vertex stage, the back-face test, clipping and projection.
-    // Returns the number of polygon vertices to fill (0 when nothing is left) and points polygon
-    // at them, inside clipBuffers.
-    int setUpTriangle(const uint8_t* vertexBase, int32_t stride, const uint16_t* corner,
-                      float (&clipBuffers)[2][CLIP_BUFFER_FLOATS], float*& polygon);
-    // The set-up polygons of one draw, shared by the threads that fill its bands.
-    struct BandJob {
+    // Runs the vertex shader for an index unless this draw has already done so.
+    void shadeVertex(const uint8_t* vertexBase, int32_t stride, uint16_t index);
+    float* cachedVertex(uint16_t index) const
+    {
+        return vertexCache_.get() + static_cast<size_t>(index) * MAX_VERTEX_OUTPUT_SIZE;
+    }
+    // Takes one triangle of shaded vertices through the back-face test, clipping against planes
+    // and projection. Returns the number of polygon vertices to fill (0 when nothing is left) and
+    // points polygon at them, inside clipBuffers.
+    int setUpTriangle(const uint16_t* corner, ClipPlane (&planes)[CLIP_PLANE_COUNT],
+                      float (&clipBuffers)[2][CLIP_BUFFER_FLOATS], float*& polygon) const;
+
+    // A draw shared by the threads: the triangles are set up in consecutive shares, each into its
+    // own lane; then the rows are filled in interleaved bands, each band drawing every lane's
+    // polygons in order. Both steps are cut finer than the thread count, so that the work spreads
+    // evenly even when a core is busy with something else.
+    struct DrawJob {
+        Rasterizer* device;
         const FillTarget* target;
-        const float* floats;
-        const int* counts;
-        size_t polygons;
+        const uint16_t* indices;
+        int32_t triangles;
+        int shares;
+        int bands;
     };
+    struct Lane {
+        ClipPlane planes[CLIP_PLANE_COUNT];
+        std::vector<float> floats;
+        std::vector<int> counts;
+        // Per polygon, bit b set when it has rows in band b.
+        std::vector<uint64_t> bands;
+    };
+    static uint64_t bandMask(int32_t firstRow, int32_t endRow, int bands);
+    static void setUpShare(void* context, int index, int count);
     static void fillBands(void* context, int index, int count);
-    // The shaded vertex for an index, from the cache or computed now.
-    const float* shadedVertex(const uint8_t* vertexBase, int32_t stride, uint16_t index);
     FillTarget fillTarget();
 
     // Declared colour first so that destruction releases the depth buffer first.
@@ -110,11 +129,15 @@ private:
     ClipPlane clipPlanes_[CLIP_PLANE_COUNT];
     bool fastPaths_ = true;
 
-    // Rows are dealt out to the threads in bands of this height, in turn.
+    // Rows are dealt out in bands of this height, in turn.
     static constexpr int32_t BAND_HEIGHT = 8;
+    static constexpr int SHARES_PER_THREAD = 4;
+    static constexpr int BANDS_PER_THREAD = 2;
+    static constexpr int MAX_BANDS = 64;
+    // Draws with fewer triangles are not worth sharing out.
+    static constexpr int32_t MIN_TRIANGLES_TO_SHARE = 64;
     std::unique_ptr<WorkerPool> workers_;
-    std::vector<float> queuedFloats_;
-    std::vector<int> queuedCounts_;
+    std::vector<Lane> lanes_;
 
     // Post-transform cache: a vertex shader is a pure function of its input record, so each index
     // is shaded once per draw. Entry i holds index i's output; cacheStamp_[i] tells which draw

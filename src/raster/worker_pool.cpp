@@ -6,24 +6,15 @@ namespace swr {
 
 namespace {
 
-// Draw calls come in quick succession; a short spin before sleeping saves the wake-up latency
-// of a blocking wait on each of them.
+// Steps come in quick succession during a frame; a short spin before sleeping saves the
+// wake-up latency of a blocking wait on each of them.
 constexpr int SPIN_ITERATIONS = 4000;
 
-template <typename T>
-void waitWhileEqual(const std::atomic<T>& value, T old)
+inline void pause()
 {
-    for (int i = 0; i < SPIN_ITERATIONS; ++i) {
-        if (value.load(std::memory_order_acquire) != old) {
-            return;
-        }
 #if defined(__x86_64__) || defined(__i386__)
-        __builtin_ia32_pause();
+    __builtin_ia32_pause();
 #endif
-    }
-    while (value.load(std::memory_order_acquire) == old) {
-        value.wait(old, std::memory_order_acquire);
-    }
 }
 
 } // namespace
@@ -44,53 +35,95 @@ int defaultRenderThreads()
 WorkerPool::WorkerPool(int threadCount)
 {
     for (int index = 1; index < threadCount; ++index) {
-        threads_.emplace_back(&WorkerPool::workerLoop, this, index);
+        threads_.emplace_back(&WorkerPool::workerLoop, this);
     }
 }
 
 WorkerPool::~WorkerPool()
 {
     stopping_.store(true, std::memory_order_release);
-    generation_.fetch_add(1, std::memory_order_acq_rel);
-    generation_.notify_all();
+    step_.fetch_add(1, std::memory_order_acq_rel);
+    step_.notify_all();
     for (std::thread& thread : threads_) {
         thread.join();
     }
 }
 
-void WorkerPool::run(Task task, void* context)
+void WorkerPool::run(Task task, void* context, int taskCount)
 {
-    if (threads_.empty()) {
-        task(context, 0, 1);
+    if (taskCount <= 0) {
         return;
     }
+    if (threads_.empty()) {
+        for (int index = 0; index < taskCount; ++index) {
+            task(context, index, taskCount);
+        }
+        return;
+    }
+    // Publish the step: its description first, then the claim word, then the wake-up.
+    const uint32_t step = step_.load(std::memory_order_relaxed) + 1;
     task_ = task;
     context_ = context;
-    pending_.store(static_cast<int>(threads_.size()), std::memory_order_relaxed);
-    generation_.fetch_add(1, std::memory_order_acq_rel);
-    generation_.notify_all();
+    taskCount_.store(taskCount, std::memory_order_relaxed);
+    finished_.store(0, std::memory_order_relaxed);
+    claim_.store(static_cast<uint64_t>(step) << 32, std::memory_order_release);
+    step_.store(step, std::memory_order_release);
+    step_.notify_all();
 
-    task(context, 0, size());
+    runTasks(step);
 
-    for (int left = pending_.load(std::memory_order_acquire); left != 0;
-         left = pending_.load(std::memory_order_acquire)) {
-        waitWhileEqual(pending_, left);
+    for (int done = finished_.load(std::memory_order_acquire); done != taskCount;
+         done = finished_.load(std::memory_order_acquire)) {
+        for (int i = 0; i < SPIN_ITERATIONS && finished_.load(std::memory_order_acquire) == done; ++i) {
+            pause();
+        }
+        if (finished_.load(std::memory_order_acquire) == done) {
+            finished_.wait(done, std::memory_order_acquire);
+        }
     }
 }
 
-void WorkerPool::workerLoop(int index)
+void WorkerPool::runTasks(uint32_t step)
+{
+    uint64_t claim = claim_.load(std::memory_order_acquire);
+    for (;;) {
+        if (static_cast<uint32_t>(claim >> 32) != step) {
+            return; // a later step has begun: this one is complete
+        }
+        const auto index = static_cast<int>(static_cast<uint32_t>(claim));
+        // A claim read before the step ended may pair with a later step's count; the exchange
+        // below then fails, since the claim word has moved on.
+        const int count = taskCount_.load(std::memory_order_relaxed);
+        if (index >= count) {
+            return;
+        }
+        if (!claim_.compare_exchange_weak(claim, claim + 1, std::memory_order_acq_rel, std::memory_order_acquire)) {
+            continue;
+        }
+        // The claimed task keeps this step open, so its description stays as published.
+        task_(context_, index, count);
+        if (finished_.fetch_add(1, std::memory_order_acq_rel) + 1 == count) {
+            finished_.notify_all();
+        }
+        claim = claim_.load(std::memory_order_acquire);
+    }
+}
+
+void WorkerPool::workerLoop()
 {
     uint32_t seen = 0;
     for (;;) {
-        waitWhileEqual(generation_, seen);
-        seen = generation_.load(std::memory_order_acquire);
+        for (int i = 0; i < SPIN_ITERATIONS && step_.load(std::memory_order_acquire) == seen; ++i) {
+            pause();
+        }
+        while (step_.load(std::memory_order_acquire) == seen) {
+            step_.wait(seen, std::memory_order_acquire);
+        }
         if (stopping_.load(std::memory_order_acquire)) {
             return;
         }
-        task_(context_, index, size());
-        if (pending_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-            pending_.notify_one();
-        }
+        seen = step_.load(std::memory_order_acquire);
+        runTasks(seen);
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// A persistent pool of threads that run one task on every thread at once and then wait for the
-// next. The rasterizer uses it to fill the rows of a frame in bands: each thread draws every
-// triangle of a draw call in submission order, restricted to its own rows.
+// A persistent pool of threads for the data-parallel steps of a draw. A step is a number of
+// independent tasks; the calling thread and the pool's threads take them one at a time until
+// none is left, so a thread that the system does not schedule delays nobody, and the step ends
+// when every task has finished.
 #include <atomic>
 #include <cstdint>
 #include <thread>
@@ -15,7 +16,7 @@ int defaultRenderThreads();
 
 class WorkerPool {
 public:
-    // task(context, index, count) is called once for each index 0..count-1.
+    // task(context, index, count) for each task index 0..count-1, on any thread, in any order.
     using Task = void (*)(void* context, int index, int count);
 
     // threadCount includes the calling thread: a pool of 1 starts no thread.
@@ -26,18 +27,24 @@ public:
 
     int size() const { return static_cast<int>(threads_.size()) + 1; }
 
-    // Runs the task on every thread, index 0 on the caller, and returns when all have finished.
-    void run(Task task, void* context);
+    // Runs all taskCount tasks and returns when they have finished.
+    void run(Task task, void* context, int taskCount);
 
 private:
-    void workerLoop(int index);
+    void workerLoop();
+    // Claims and runs tasks of the given step until none is left.
+    void runTasks(uint32_t step);
 
     std::vector<std::thread> threads_;
-    std::atomic<uint32_t> generation_{0};
-    std::atomic<int> pending_{0};
+    // The step number (high 32 bits) and the next unclaimed task (low 32 bits), claimed together so
+    // that a late thread can never take a task of a later step.
+    std::atomic<uint64_t> claim_{0};
+    std::atomic<uint32_t> step_{0};
+    std::atomic<int> finished_{0};
     std::atomic<bool> stopping_{false};
     Task task_ = nullptr;
     void* context_ = nullptr;
+    std::atomic<int> taskCount_{0};
 };
 
 } // namespace swr
