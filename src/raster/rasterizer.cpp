@@ -101,16 +101,36 @@ void Rasterizer::draw(const void* vertices, int32_t stride, const uint16_t* indi
     // The vertex stage runs here, once per vertex; the threads then set up consecutive shares of
     // the triangles, and finally each fills its bands of rows from all shares in turn, so every
     // pixel sees the triangles in submission order.
+    // Mark the vertices this draw uses, then shade them in parallel ranges of the index space.
     const size_t cornerCount = static_cast<size_t>(triangles) * 3;
+    uint32_t highestIndex = 0;
     for (size_t i = 0; i < cornerCount; ++i) {
-        shadeVertex(vertexBase, stride, indices[i]);
+        cacheStamp_[indices[i]] = drawNumber_;
+        highestIndex = std::max<uint32_t>(highestIndex, indices[i]);
     }
     const int threads = workers_->size();
+    VertexJob vertexJob{this, vertexBase, stride, highestIndex + 1};
+    workers_->run(&Rasterizer::shadeRange, &vertexJob, threads * SHARES_PER_THREAD);
+
     const int shares = std::min(threads * SHARES_PER_THREAD, static_cast<int>(lanes_.size()));
     const int bands = std::min(threads * BANDS_PER_THREAD, MAX_BANDS);
     DrawJob job{this, &target, indices, triangles, shares, bands};
     workers_->run(&Rasterizer::setUpShare, &job, shares);
     workers_->run(&Rasterizer::fillBands, &job, bands);
+}
+
+void Rasterizer::shadeRange(void* context, int index, int count)
+{
+    const VertexJob& job = *static_cast<const VertexJob*>(context);
+    const Rasterizer& device = *job.device;
+    const uint32_t first = static_cast<uint32_t>(uint64_t{job.indexCount} * static_cast<uint64_t>(index) / static_cast<uint64_t>(count));
+    const uint32_t last = static_cast<uint32_t>(uint64_t{job.indexCount} * static_cast<uint64_t>(index + 1) / static_cast<uint64_t>(count));
+    for (uint32_t vertex = first; vertex < last; ++vertex) {
+        if (device.cacheStamp_[vertex] == device.drawNumber_) {
+            device.vertexShader_->process(job.vertexBase + static_cast<ptrdiff_t>(job.stride) * vertex,
+                                          device.cachedVertex(static_cast<uint16_t>(vertex)));
+        }
+    }
 }
 
 uint64_t Rasterizer::bandMask(int32_t firstRow, int32_t endRow, int bands)

@@ -111,6 +111,15 @@ private:
         std::vector<uint64_t> bands;
     };
     static uint64_t bandMask(int32_t firstRow, int32_t endRow, int bands);
+    // The vertex stage of a shared draw: every vertex stamped with this draw's number, below
+    // indexCount, is shaded by the range that holds it.
+    struct VertexJob {
+        const Rasterizer* device;
+        const uint8_t* vertexBase;
+        int32_t stride;
+        uint32_t indexCount;
+    };
+    static void shadeRange(void* context, int index, int count);
     static void setUpShare(void* context, int index, int count);
     static void fillBands(void* context, int index, int count);
     FillTarget fillTarget();
