@@ -37,17 +37,68 @@ void Rasterizer::init(int width, int height)
 
 void Rasterizer::clear(uint32_t flags, const Color& color, float depth)
 {
-    if (flags & CLEAR_COLOR) {
-        colorSurface_.makePainter().fill(color);
+    const Pixel16 colorValue = color.pack();
+    const Pixel16 depthValue = truncateToLow16(depth * 65535.0f);
+    if (!shareWholeFrameWork()) {
+        if (flags & CLEAR_COLOR) {
+            colorSurface_.makePainter().fillRaw(colorValue);
+        }
+        if (flags & CLEAR_DEPTH) {
+            depthSurface_.makePainter().fillRaw(depthValue);
+        }
+        return;
     }
-    if (flags & CLEAR_DEPTH) {
-        depthSurface_.makePainter().fillRaw(truncateToLow16(depth * 65535.0f));
+    // Large frames: the same fills, shared out by rows.
+    ClearJob job{this, flags, colorValue, depthValue};
+    workers_->run(&Rasterizer::clearRows, &job, workers_->size() * BANDS_PER_THREAD);
+}
+
+void Rasterizer::clearRows(void* context, int index, int count)
+{
+    const ClearJob& job = *static_cast<const ClearJob*>(context);
+    Rasterizer& device = *job.device;
+    const int height = device.colorSurface_.height();
+    const int width = device.colorSurface_.width();
+    const int first = static_cast<int>(static_cast<int64_t>(height) * index / count);
+    const int last = static_cast<int>(static_cast<int64_t>(height) * (index + 1) / count);
+    for (int y = first; y < last; ++y) {
+        if (job.flags & CLEAR_COLOR) {
+            std::fill_n(device.colorSurface_.rowAddress(y), width, job.colorValue);
+        }
+        if (job.flags & CLEAR_DEPTH) {
+            std::fill_n(device.depthSurface_.rowAddress(y), width, job.depthValue);
+        }
     }
 }
 
 void Rasterizer::present(Painter& painter, int x, int y) const
 {
-    painter.blit(colorSurface_, x, y, false, false);
+    if (!shareWholeFrameWork()) {
+        painter.blit(colorSurface_, x, y, false, false);
+        return;
+    }
+    // Large frames: the same keyed copy in bands of source rows, each placed where the whole
+    // copy would put it.
+    PresentJob job{this, &painter, x, y};
+    workers_->run(&Rasterizer::presentRows, &job, workers_->size() * BANDS_PER_THREAD);
+}
+
+void Rasterizer::presentRows(void* context, int index, int count)
+{
+    const PresentJob& job = *static_cast<const PresentJob*>(context);
+    const Surface& source = job.device->colorSurface_;
+    const int first = static_cast<int>(static_cast<int64_t>(source.height()) * index / count);
+    const int last = static_cast<int>(static_cast<int64_t>(source.height()) * (index + 1) / count);
+    if (first < last) {
+        job.painter->blitRect(source, Rect(0, first, source.width(), last - first), job.x, job.y + first, false,
+                              false);
+    }
+}
+
+bool Rasterizer::shareWholeFrameWork() const
+{
+    return workers_ && workers_->size() > 1 &&
+           static_cast<int64_t>(colorSurface_.width()) * colorSurface_.height() >= MIN_PIXELS_TO_SHARE;
 }
 
 bool Rasterizer::setVertexShader(const VertexShader* shader)

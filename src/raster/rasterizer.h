@@ -111,6 +111,23 @@ private:
         std::vector<uint64_t> bands;
     };
     static uint64_t bandMask(int32_t firstRow, int32_t endRow, int bands);
+
+    // Clearing and presenting large frames are shared out by rows too.
+    bool shareWholeFrameWork() const;
+    struct ClearJob {
+        Rasterizer* device;
+        uint32_t flags;
+        Pixel16 colorValue;
+        Pixel16 depthValue;
+    };
+    struct PresentJob {
+        const Rasterizer* device;
+        Painter* painter;
+        int x;
+        int y;
+    };
+    static void clearRows(void* context, int index, int count);
+    static void presentRows(void* context, int index, int count);
     // The vertex stage of a shared draw: every vertex stamped with this draw's number, below
     // indexCount, is shaded by the range that holds it.
     struct VertexJob {
@@ -143,6 +160,7 @@ private:
     static constexpr int SHARES_PER_THREAD = 4;
     static constexpr int BANDS_PER_THREAD = 2;
     static constexpr int MAX_BANDS = 64;
+    static constexpr int64_t MIN_PIXELS_TO_SHARE = 128 * 1024;
     // Draws with fewer triangles are not worth sharing out.
     static constexpr int32_t MIN_TRIANGLES_TO_SHARE = 64;
     std::unique_ptr<WorkerPool> workers_;
