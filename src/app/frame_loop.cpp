@@ -44,9 +44,11 @@ void FrameLoop::windowProcedure(const Event& event)
     switch (event.type) {
     case EventType::KeyDown:
         pressKey(controls_, keyIndexForCode(event.key));
+        scene_.key(event.key, true);
         break;
     case EventType::KeyUp:
         releaseKey(controls_, keyIndexForCode(event.key));
+        scene_.key(event.key, false);
         break;
     case EventType::Paint:
         drawFrame();

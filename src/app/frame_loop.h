@@ -3,6 +3,7 @@
 // One loop pass handles one pending event; a pass that finds the queue empty takes the camera
 // step and draws a frame. A paint request draws a frame without the camera step. Closing the
 // window posts the quit event, which ends the loop.
+#include <cstdint>
 #include <string>
 
 #include "app/camera_controls.h"
@@ -23,6 +24,8 @@ public:
     virtual bool start(std::string& error) = 0;
     // Draws one complete frame into the painter's surface.
     virtual void draw(Painter& painter) = 0;
+    // Every key event, after the key table has seen it (code: the virtual-key code).
+    virtual void key(uint32_t /*code*/, bool /*down*/) {}
 };
 
 enum class LoopPass {

@@ -51,7 +51,22 @@ void FrameOverlay::draw(Painter& painter, double framesPerSecond, double millise
     }
     char text[64];
     std::snprintf(text, sizeof text, "%.1f fps  %.1f ms", framesPerSecond, millisecondsPerFrame);
+    drawText(painter, text);
+}
 
+void FrameOverlay::draw(Painter& painter, const FrameTimes& times)
+{
+    if (!available() || times.empty()) {
+        return;
+    }
+    char text[96];
+    std::snprintf(text, sizeof text, "%.0f fps  %.2f ms (%.2f-%.2f)", times.framesPerSecond(),
+                  times.medianMilliseconds(), times.minimumMilliseconds(), times.maximumMilliseconds());
+    drawText(painter, text);
+}
+
+void FrameOverlay::drawText(Painter& painter, const char* text)
+{
     Painter overlay = painter; // same surface and clip, own drawing state
     overlay.font = &font_;
     overlay.textUsesPixelOp = false;

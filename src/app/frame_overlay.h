@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/frame_times.h"
 #include "surface/font.h"
 
 namespace swr {
@@ -24,8 +25,12 @@ public:
     // Draws e.g. "60.0 fps  16.7 ms" inside the painter's clip. The painter's own colour,
     // font and pixel operation are left as they were.
     void draw(Painter& painter, double framesPerSecond, double millisecondsPerFrame);
+    // Draws the median frame rate and time with their spread, e.g. "250 fps  4.00 ms (3.71-5.12)".
+    void draw(Painter& painter, const FrameTimes& times);
 
 private:
+    void drawText(Painter& painter, const char* text);
+
     Font font_;
     std::string message_;
 };

@@ -1,4 +1,6 @@
 // sw-rasterizer: shows a textured model in a window and turns it with the arrow keys.
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -7,9 +9,12 @@
 
 #include "app/demo_options.h"
 #include "app/frame_loop.h"
+#include "app/frame_overlay.h"
+#include "app/frame_times.h"
 #include "app/program.h"
 #include "app/scene.h"
 #include "platform/sdl_window.h"
+#include "platform/window.h"
 #include "surface/image_file.h"
 
 namespace {
@@ -20,14 +25,55 @@ constexpr const char* WINDOW_TITLE = "SW Rasterizer";
 // Constructed before main and destroyed after it, members in reverse order of declaration.
 swr::Program program;
 
+// The demo scene, with a frame counter over it that F1 shows and hides. The counter is off at
+// start, so the picture is the scene's own until it is asked for.
 class DemoScene : public swr::ShellScene {
 public:
     explicit DemoScene(swr::Program& demo) : demo_(demo) {}
+
     bool start(std::string& error) override { return swr::initScene(demo_, error); }
-    void draw(swr::Painter& painter) override { swr::renderFrame(demo_, painter); }
+
+    void draw(swr::Painter& painter) override
+    {
+        const auto begin = std::chrono::steady_clock::now();
+        swr::renderFrame(demo_, painter);
+        const auto end = std::chrono::steady_clock::now();
+        times_.add(std::chrono::duration<double, std::milli>(end - begin).count());
+        if (showCounter_) {
+            overlay().draw(painter, times_);
+        }
+    }
+
+    void key(uint32_t code, bool down) override
+    {
+        if (code != swr::VK_F1_KEY) {
+            return;
+        }
+        // A held key repeats its key-down events: toggle on the first one only.
+        if (down && !f1Held_) {
+            showCounter_ = !showCounter_;
+            if (showCounter_ && !overlay().available()) {
+                std::fprintf(stderr, "%s: %s\n", PROGRAM_NAME, overlay().message().c_str());
+            }
+        }
+        f1Held_ = down;
+    }
 
 private:
+    // Opened on first use, so the font is only looked for when the counter is wanted.
+    swr::FrameOverlay& overlay()
+    {
+        if (!overlay_) {
+            overlay_ = std::make_unique<swr::FrameOverlay>();
+        }
+        return *overlay_;
+    }
+
     swr::Program& demo_;
+    swr::FrameTimes times_;
+    std::unique_ptr<swr::FrameOverlay> overlay_;
+    bool showCounter_ = false;
+    bool f1Held_ = false;
 };
 
 std::string workingDirectory()

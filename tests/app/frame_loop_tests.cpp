@@ -32,8 +32,10 @@ public:
         anglesDrawn.push_back(controls_.orbitAngle);
         painter.fillRaw(static_cast<Pixel16>(anglesDrawn.size()));
     }
+    void key(uint32_t code, bool down) override { keys.push_back({code, down}); }
 
     bool startSucceeds = true;
+    std::vector<std::pair<uint32_t, bool>> keys;
     int starts = 0;
     std::vector<float> anglesDrawn;
 
@@ -201,6 +203,26 @@ TEST(FrameLoopRun, HoldingRightForOneSecondAtSixtyFramesASecond)
     }
     EXPECT_EQ(shell.controls.orbitAngle, expected);
     EXPECT_EQ(shell.controls.orbitDistance, 60.0f);
+}
+
+TEST(FrameLoopKeys, TheSceneSeesEveryKeyEventAfterTheKeyTable)
+{
+    Shell shell;
+    shell.start();
+    shell.window.addEvent(keyDown(VK_F1_KEY));
+    shell.window.addEvent(keyUp(VK_F1_KEY));
+    shell.window.addEvent(keyDown(VK_LEFT_KEY));
+    for (int pass = 0; pass < 3; ++pass) {
+        EXPECT_EQ(shell.loop.runPass(), LoopPass::HandledEvent);
+    }
+    const std::vector<std::pair<uint32_t, bool>> expected = {
+        {VK_F1_KEY, true}, {VK_F1_KEY, false}, {VK_LEFT_KEY, true}};
+    EXPECT_EQ(shell.scene.keys, expected);
+    // F1 is not one of the table's keys: only left changed it.
+    EXPECT_EQ(shell.controls.keyDown[KEY_LEFT], 1);
+    EXPECT_EQ(shell.controls.keyDown[KEY_RIGHT] + shell.controls.keyDown[KEY_UP] + shell.controls.keyDown[KEY_DOWN] +
+                  shell.controls.keyDown[KEY_SPACE],
+              0);
 }
 
 } // namespace

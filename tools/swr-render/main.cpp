@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/frame_times.h"
 #include "app/program.h"
 #include "app/scene.h"
 #include "surface/image_file.h"
@@ -124,13 +125,6 @@ int parseOptions(int argc, char** argv, Options& options)
     return 0;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -170,8 +164,7 @@ int main(int argc, char** argv)
     program.orbitDistance = options.distance;
 
     const int frames = std::max(options.frames, 1);
-    std::vector<double> milliseconds;
-    milliseconds.reserve(static_cast<size_t>(frames));
+    FrameTimes times(static_cast<size_t>(frames));
     for (int frame = 0; frame < frames; ++frame) {
         if (frame > 0) {
             program.orbitAngle += 0.1f;
@@ -180,7 +173,7 @@ int main(int argc, char** argv)
         Painter painter = program.framebuffer.makePainter();
         renderFrame(program, painter);
         const auto stop = std::chrono::steady_clock::now();
-        milliseconds.push_back(std::chrono::duration<double, std::milli>(stop - start).count());
+        times.add(std::chrono::duration<double, std::milli>(stop - start).count());
     }
 
     if (!options.pngPath.empty() && !writePng(program.framebuffer, options.pngPath, error)) {
@@ -192,10 +185,10 @@ int main(int argc, char** argv)
         return 1;
     }
     if (options.frames > 0) {
-        const double middle = median(milliseconds);
-        const auto [fastest, slowest] = std::minmax_element(milliseconds.begin(), milliseconds.end());
-        std::printf("threads=%d min_ms=%.3f max_ms=%.3f\n", program.rasterizer.threadCount(), *fastest, *slowest);
-        std::printf("frames=%d median_ms=%.3f fps=%.1f\n", options.frames, middle, middle > 0.0 ? 1000.0 / middle : 0.0);
+        std::printf("threads=%d min_ms=%.3f max_ms=%.3f\n", program.rasterizer.threadCount(),
+                    times.minimumMilliseconds(), times.maximumMilliseconds());
+        std::printf("frames=%d median_ms=%.3f fps=%.1f\n", options.frames, times.medianMilliseconds(),
+                    times.framesPerSecond());
     }
     return 0;
 }
