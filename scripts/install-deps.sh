@@ -9,6 +9,7 @@ packages=(
     clang libclang-rt-14-dev                 # clang with libFuzzer for the fuzz targets
     libsdl2-dev libx11-dev                   # the window; X11 for the window test's probe
     libfreetype-dev libpng-dev               # text drawing; PNG frames
+    libassimp-dev libstb-dev                 # the model importer: Assimp for models, stb for images
     googletest libgtest-dev libgmock-dev     # unit tests
     libbenchmark-dev                         # benchmarks
     xvfb xdotool x11-utils x11-apps          # the real-window test (Xvfb, keys, xwininfo, xwd)
