@@ -66,58 +66,61 @@ inline bool isNegativeZero(float value)
 
 } // namespace
 
-bool clipTriangleInsideViewVolume(float* triangle, int vertexSize)
+ViewVolumeTest testViewVolume(const float* const corners[3], int vertexSize)
 {
     // One pass over the bit patterns, written as OR reductions so that it vectorises: adding
     // 2^23 to the exponent bits carries into bit 31 exactly when they are all ones (infinity or
     // NaN); 0x80000000 is negative zero.
-    const int floats = 3 * vertexSize;
     uint32_t nonFinite = 0;
     uint32_t negativeZeros = 0;
-    for (int i = 0; i < floats; ++i) {
-        uint32_t bits;
-        std::memcpy(&bits, &triangle[i], sizeof(bits));
-        nonFinite |= (bits & 0x7F800000u) + 0x00800000u;
-        negativeZeros |= static_cast<uint32_t>(bits == 0x80000000u);
+    for (int k = 0; k < 3; ++k) {
+        const float* corner = corners[k];
+        for (int i = 0; i < vertexSize; ++i) {
+            uint32_t bits;
+            std::memcpy(&bits, &corner[i], sizeof(bits));
+            nonFinite |= (bits & 0x7F800000u) + 0x00800000u;
+            negativeZeros |= static_cast<uint32_t>(bits == 0x80000000u);
+        }
     }
     if ((nonFinite & 0x80000000u) != 0) {
-        return false;
+        return ViewVolumeTest::NeedsClipping;
     }
     // With finite coordinates the plane distances a*x + b*y + c*z + d*w of the view volume's
     // coefficients (0 and +-1) come out as these sums and differences, up to the sign of a zero,
     // which does not change the inside test.
     for (int k = 0; k < 3; ++k) {
-        const float* p = triangle + k * vertexSize;
-        const float x = p[0], y = p[1], z = p[2], w = p[3];
+        const float x = corners[k][0], y = corners[k][1], z = corners[k][2], w = corners[k][3];
         if (!(x + w >= 0.0f && w - x >= 0.0f && y + w >= 0.0f && w - y >= 0.0f && z >= 0.0f && w - z >= 0.0f)) {
-            return false;
+            return ViewVolumeTest::NeedsClipping;
         }
     }
+    return negativeZeros != 0 ? ViewVolumeTest::InsideWithNegativeZero : ViewVolumeTest::Inside;
+}
+
+void replayInsideClipping(float* triangle, int vertexSize)
+{
     // Each plane pass re-emits every vertex as (1 - 0) * a + 0 * b with b the next vertex, float by
     // float. For finite values that is a itself, except that a negative zero turns positive when
     // the matching float of b is positive, so only floats with a negative zero at some corner are
     // worth replaying through the six passes.
-    if (negativeZeros != 0) {
-        const float oneMinusT = 1.0f - 0.0f;
-        const float t = 0.0f;
-        for (int i = 0; i < vertexSize; ++i) {
-            float corner[3] = {triangle[i], triangle[vertexSize + i], triangle[2 * vertexSize + i]};
-            if (!(isNegativeZero(corner[0]) || isNegativeZero(corner[1]) || isNegativeZero(corner[2]))) {
-                continue;
-            }
-            for (int pass = 0; pass < CLIP_PLANE_COUNT; ++pass) {
-                const float emitted[3] = {oneMinusT * corner[0] + t * corner[1], oneMinusT * corner[1] + t * corner[2],
-                                          oneMinusT * corner[2] + t * corner[0]};
-                corner[0] = emitted[0];
-                corner[1] = emitted[1];
-                corner[2] = emitted[2];
-            }
-            triangle[i] = corner[0];
-            triangle[vertexSize + i] = corner[1];
-            triangle[2 * vertexSize + i] = corner[2];
+    const float oneMinusT = 1.0f - 0.0f;
+    const float t = 0.0f;
+    for (int i = 0; i < vertexSize; ++i) {
+        float corner[3] = {triangle[i], triangle[vertexSize + i], triangle[2 * vertexSize + i]};
+        if (!(isNegativeZero(corner[0]) || isNegativeZero(corner[1]) || isNegativeZero(corner[2]))) {
+            continue;
         }
+        for (int pass = 0; pass < CLIP_PLANE_COUNT; ++pass) {
+            const float emitted[3] = {oneMinusT * corner[0] + t * corner[1], oneMinusT * corner[1] + t * corner[2],
+                                      oneMinusT * corner[2] + t * corner[0]};
+            corner[0] = emitted[0];
+            corner[1] = emitted[1];
+            corner[2] = emitted[2];
+        }
+        triangle[i] = corner[0];
+        triangle[vertexSize + i] = corner[1];
+        triangle[2 * vertexSize + i] = corner[2];
     }
-    return true;
 }
 
 int clipPolygon(ClipPlane (&planes)[CLIP_PLANE_COUNT], float* buffers[2], int count, int vertexSize,

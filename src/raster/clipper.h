@@ -30,12 +30,20 @@ void resetClipPlane(ClipPlane& plane);
 // returns how many.
 int clipPlaneStep(ClipPlane& plane, const float* position, float* parameters);
 
-// A shortcut for triangles wholly inside the view volume of setViewVolumePlanes: when every float
-// of the triangle is finite and every corner is inside every plane, brings the triangle in place
-// to exactly what clipPolygon would return for it (the same three vertices in the same order)
-// and returns true. Otherwise leaves it alone and returns false, and the triangle must be
-// clipped.
-bool clipTriangleInsideViewVolume(float* triangle, int vertexSize);
+// A shortcut for triangles wholly inside the view volume of setViewVolumePlanes, which
+// clipPolygon would hand back as the same three vertices in the same order.
+enum class ViewVolumeTest {
+    NeedsClipping,          // a corner outside a plane, or a float that is not finite
+    Inside,                 // clipping would return the corners bit for bit
+    InsideWithNegativeZero, // inside, but clipping may turn negative zeros positive
+};
+
+// Tests the triangle whose corners (vertexSize floats each) are given.
+ViewVolumeTest testViewVolume(const float* const corners[3], int vertexSize);
+
+// For a triangle that tested InsideWithNegativeZero, held as three consecutive vertices: turns it
+// in place into exactly what clipPolygon would return.
+void replayInsideClipping(float* triangle, int vertexSize);
 
 // Clips the polygon of count vertices (vertexSize floats each) held in buffers[0] against every
 // plane in order. The buffers are used alternately; returns the number of vertices left (0 when

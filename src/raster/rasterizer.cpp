@@ -135,12 +135,12 @@ void Rasterizer::draw(const void* vertices, int32_t stride, const uint16_t* indi
 
     if (workers_->size() == 1 || triangles < MIN_TRIANGLES_TO_SHARE) {
         float clipBuffers[2][CLIP_BUFFER_FLOATS];
+        float polygon[CLIP_BUFFER_FLOATS];
         for (int32_t t = 0; t < triangles; ++t) {
             const uint16_t* corner = indices + static_cast<ptrdiff_t>(t) * 3;
             for (int k = 0; k < 3; ++k) {
                 shadeVertex(vertexBase, stride, corner[k]);
             }
-            float* polygon = nullptr;
             const int count = setUpTriangle(corner, clipPlanes_, clipBuffers, polygon);
             if (count >= 3) {
                 fillPolygon(target, polygon, count);
@@ -205,7 +205,7 @@ void Rasterizer::setUpShare(void* context, int index, int count)
     Rasterizer& device = *job.device;
     Lane& lane = device.lanes_[static_cast<size_t>(index)];
     std::copy(std::begin(device.clipPlanes_), std::end(device.clipPlanes_), std::begin(lane.planes));
-    lane.floats.clear();
+    lane.used = 0;
     lane.counts.clear();
     lane.bands.clear();
     const int64_t first = static_cast<int64_t>(job.triangles) * index / count;
@@ -213,12 +213,16 @@ void Rasterizer::setUpShare(void* context, int index, int count)
     const size_t size = static_cast<size_t>(device.vertexOutputSize_);
     float clipBuffers[2][CLIP_BUFFER_FLOATS];
     for (int64_t t = first; t < last; ++t) {
-        float* polygon = nullptr;
+        // Room for the largest polygon the clipper can return, written in place.
+        if (lane.floats.size() < lane.used + CLIP_BUFFER_FLOATS) {
+            lane.floats.resize(std::max(lane.floats.size() * 2, lane.used + CLIP_BUFFER_FLOATS));
+        }
+        float* polygon = lane.floats.data() + lane.used;
         const int vertices = device.setUpTriangle(job.indices + t * 3, lane.planes, clipBuffers, polygon);
         int32_t firstRow = 0;
         int32_t endRow = 0;
         if (vertices >= 3 && polygonRows(polygon, vertices, static_cast<int>(size), firstRow, endRow)) {
-            lane.floats.insert(lane.floats.end(), polygon, polygon + static_cast<size_t>(vertices) * size);
+            lane.used += static_cast<size_t>(vertices) * size;
             lane.counts.push_back(vertices);
             lane.bands.push_back(bandMask(firstRow, endRow, job.bands));
         }
@@ -287,52 +291,66 @@ void Rasterizer::shadeVertex(const uint8_t* vertexBase, int32_t stride, uint16_t
 }
 
 int Rasterizer::setUpTriangle(const uint16_t* corner, ClipPlane (&planes)[CLIP_PLANE_COUNT],
-                              float (&clipBuffers)[2][CLIP_BUFFER_FLOATS], float*& polygon) const
+                              float (&clipBuffers)[2][CLIP_BUFFER_FLOATS], float* projected) const
 {
     const int size = vertexOutputSize_;
-    float* triangle = clipBuffers[0];
-    for (int k = 0; k < 3; ++k) {
-        std::memcpy(triangle + k * size, cachedVertex(corner[k]), sizeof(float) * static_cast<size_t>(size));
-    }
+    const float* const corners[3] = {cachedVertex(corner[0]), cachedVertex(corner[1]), cachedVertex(corner[2])};
 
     // Determinant of the rows (x, y, w): negative for corners running clockwise on screen.
-    const float* v0 = triangle;
-    const float* v1 = triangle + size;
-    const float* v2 = triangle + 2 * size;
+    const float* v0 = corners[0];
+    const float* v1 = corners[1];
+    const float* v2 = corners[2];
     const float det = (v1[0] * v2[1] - v1[1] * v2[0]) * v0[3] - (v0[0] * v2[1] - v0[1] * v2[0]) * v1[3] -
                       (v0[1] * v1[0] - v0[0] * v1[1]) * v2[3];
     if (!(det < 0.0f)) {
         return 0;
     }
 
-    polygon = triangle;
+    const ViewVolumeTest inside = fastPaths_ ? testViewVolume(corners, size) : ViewVolumeTest::NeedsClipping;
+    if (inside == ViewVolumeTest::Inside) {
+        // Clipping would return the corners unchanged: project them straight from the cache.
+        for (int k = 0; k < 3; ++k) {
+            projectVertex(corners[k], projected + k * size);
+        }
+        return 3;
+    }
+
+    float* triangle = clipBuffers[0];
+    for (int k = 0; k < 3; ++k) {
+        std::copy_n(corners[k], size, triangle + k * size);
+    }
+    float* polygon = triangle;
     int count = 3;
-    if (!(fastPaths_ && clipTriangleInsideViewVolume(triangle, size))) {
+    if (inside == ViewVolumeTest::InsideWithNegativeZero) {
+        replayInsideClipping(triangle, size);
+    } else {
         float* buffers[2] = {clipBuffers[0], clipBuffers[1]};
         count = clipPolygon(planes, buffers, 3, size, polygon);
         if (count < 3) {
             return 0;
         }
     }
-
-    // Perspective division and viewport mapping: x, y become pixels, z becomes z/w squared (so
-    // that z/w comes back after the per-pixel multiplication by w), float 3 carries 1/w and the
-    // varyings are divided by w for perspective-correct interpolation.
     for (int i = 0; i < count; ++i) {
-        float* vertex = polygon + i * size;
-        const Vec4 mapped = transformVec4(Vec4(vertex[0], vertex[1], vertex[2], vertex[3]), viewport_);
-        vertex[0] = mapped.x;
-        vertex[1] = mapped.y;
-        vertex[2] = mapped.z;
-        vertex[3] = mapped.w;
-        const float q = 1.0f / mapped.w;
-        for (int k = 0; k < size; ++k) {
-            vertex[k] *= q;
-        }
-        vertex[2] *= q;
-        vertex[3] = q;
+        projectVertex(polygon + i * size, projected + i * size);
     }
     return count;
+}
+
+void Rasterizer::projectVertex(const float* vertex, float* projected) const
+{
+    // Perspective division and viewport mapping: x, y become pixels, z becomes z/w squared (so
+    // that z/w comes back after the per-pixel multiplication by w), float 3 carries 1/w and the
+    // varyings are divided by w for perspective-correct interpolation. The order of operations
+    // is that of mapping the position in place and then multiplying every float by 1/w, z twice.
+    const Vec4 mapped = transformVec4(Vec4(vertex[0], vertex[1], vertex[2], vertex[3]), viewport_);
+    const float q = 1.0f / mapped.w;
+    projected[0] = mapped.x * q;
+    projected[1] = mapped.y * q;
+    projected[2] = (mapped.z * q) * q;
+    projected[3] = q;
+    for (int k = 4; k < vertexOutputSize_; ++k) {
+        projected[k] = vertex[k] * q;
+    }
 }
 
 } // namespace swr

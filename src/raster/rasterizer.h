@@ -86,10 +86,11 @@ private:
         return vertexCache_.get() + static_cast<size_t>(index) * MAX_VERTEX_OUTPUT_SIZE;
     }
     // Takes one triangle of shaded vertices through the back-face test, clipping against planes
-    // and projection. Returns the number of polygon vertices to fill (0 when nothing is left) and
-    // points polygon at them, inside clipBuffers.
+    // and projection. Returns the number of polygon vertices to fill (0 when nothing is left),
+    // written to projected, which holds CLIP_BUFFER_FLOATS floats.
     int setUpTriangle(const uint16_t* corner, ClipPlane (&planes)[CLIP_PLANE_COUNT],
-                      float (&clipBuffers)[2][CLIP_BUFFER_FLOATS], float*& polygon) const;
+                      float (&clipBuffers)[2][CLIP_BUFFER_FLOATS], float* projected) const;
+    void projectVertex(const float* vertex, float* projected) const;
 
     // A draw shared by the threads: the triangles are set up in consecutive shares, each into its
     // own lane; then the rows are filled in interleaved bands, each band drawing every lane's
@@ -105,7 +106,8 @@ private:
     };
     struct Lane {
         ClipPlane planes[CLIP_PLANE_COUNT];
-        std::vector<float> floats;
+        std::vector<float> floats; // the first used floats hold the polygons
+        size_t used = 0;
         std::vector<int> counts;
         // Per polygon, bit b set when it has rows in band b.
         std::vector<uint64_t> bands;
