@@ -68,7 +68,7 @@ TEST_F(PhongPixel, LightExactlyAwayGivesOnlyTheSpecularTerm)
     const Vec3 normal(0.0f, 0.0f, 1.0f);
     const Vec3 away(0.0f, 0.0f, -1.0f); // R = 2 * (-1) * N - L = (0, 0, -1)
     EXPECT_EQ(shade(Vec3(0.0f, 1.0f, 0.0f), away, normal), Color(0, 0, 0, 0));
-    // V at 0.8 to R: spec = 0.8^15, 255 * spec = 8.97.
+    // V at 0.8 to R: specular = 0.8^15, 255 * specular = 8.97.
     EXPECT_EQ(shade(Vec3(0.0f, 0.6f, -0.8f), away, normal), Color(8, 8, 8, 0));
     EXPECT_EQ(shade(away, away, normal), Color(255, 255, 255, 0));
 }
@@ -77,7 +77,7 @@ TEST_F(PhongPixel, ViewAlongTheReflectionIsWhiteWithTheTexelsAlpha)
 {
     for (Pixel16 texel : {pixel5(3, 0, 9), Pixel16(0x8000 | pixel5(3, 0, 9))}) {
         setTexel(texel);
-        // L perpendicular to N: no diffuse, R = -L exactly, and V = R gives spec = 1.
+        // L perpendicular to N: no diffuse, R = -L exactly, and V = R gives a specular term of 1.
         const uint8_t alpha = (texel & 0x8000) != 0 ? 255 : 0;
         EXPECT_EQ(shade(Vec3(-1.0f, 0.0f, 0.0f), Vec3(1.0f, 0.0f, 0.0f), Vec3(0.0f, 1.0f, 0.0f)),
                   Color(255, 255, 255, alpha))
