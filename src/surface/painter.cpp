@@ -174,6 +174,15 @@ void Painter::blitRect(const Surface& source, const Rect& sourceRect, int32_t x,
         Pixel16* target = surface->pixelAddress(columns.target, rows.target + i);
         const Pixel16* sourcePixels = source.rowAddress(sourceRow);
         ptrdiff_t column = columns.source;
+        if (plainCopy && columns.step == 1) {
+            // The common case (presenting a frame): the same keyed copy as pixelCopy, written
+            // without branches so that it vectorises.
+            const Pixel16* from = sourcePixels + column;
+            for (int32_t j = 0; j < columns.length; ++j) {
+                target[j] = from[j] == key ? target[j] : from[j];
+            }
+            continue;
+        }
         for (int32_t j = 0; j < columns.length; ++j, column += columns.step) {
             const Pixel16 value = sourcePixels[column];
             if (value == key) {
