@@ -15,11 +15,7 @@ float floatFromBits(uint32_t bits)
 
 } // namespace
 
-const SpecularRamp& SpecularRamp::tabled()
-{
-    static const SpecularRamp ramp(TABLED_POWER);
-    return ramp;
-}
+const SpecularRamp tabledSpecularRamp(SpecularRamp::TABLED_POWER);
 
 SpecularRamp::SpecularRamp(float power)
     : power_(power)

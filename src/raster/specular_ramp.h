@@ -22,7 +22,8 @@ class SpecularRamp {
 public:
     static constexpr float TABLED_POWER = 15.0f;
 
-    // The ramp of TABLED_POWER, built once.
+    // The ramp of TABLED_POWER, built when the program starts (the shader reads it per pixel,
+    // so it is a plain object rather than one built on first use behind a guard).
     static const SpecularRamp& tabled();
 
     explicit SpecularRamp(float power);
@@ -54,5 +55,12 @@ private:
     // steps_[k]: the smallest s in [0, 1] whose level is at least k (steps_[0] = 0).
     float steps_[256];
 };
+
+extern const SpecularRamp tabledSpecularRamp;
+
+inline const SpecularRamp& SpecularRamp::tabled()
+{
+    return tabledSpecularRamp;
+}
 
 } // namespace swr
