@@ -40,9 +40,16 @@ public:
     // and the specular level read from the tabled ramp where that is exact.
     Color& shadePixel(Color& out, const float* in) const { return shadeWith<true>(out, in); }
 
+    // The colour of a pixel from its texture coordinate and its lighting terms, the clamped
+    // diffuse factor dot(L, N) and highlight dot(V, R): the second half of shade, shared with the
+    // rasterizer's four-pixel span loop.
+    Color litColor(float u, float v, float diffuse, float highlight) const { return litColorWith<true>(u, v, diffuse, highlight); }
+
 private:
     template <bool TabledSpecular>
     Color& shadeWith(Color& out, const float* in) const;
+    template <bool TabledSpecular>
+    Color litColorWith(float u, float v, float diffuse, float highlight) const;
 };
 
 template <bool TabledSpecular>
@@ -56,29 +63,34 @@ inline Color& PhongPixelShader::shadeWith(Color& out, const float* in) const
     if (diffuse < 0.0f) {
         diffuse = 0.0f;
     }
-    // A missing texture reads as transparent black rather than faulting.
-    const Color texel = texture != nullptr && texture->pixels() != nullptr ? sampleNearest(*texture, in[9], in[10])
-                                                                            : Color(0, 0, 0, 0);
-    const uint8_t diffuseRed = truncateToLow8(static_cast<float>(texel.red) * diffuse);
-    const uint8_t diffuseGreen = truncateToLow8(static_cast<float>(texel.green) * diffuse);
-    const uint8_t diffuseBlue = truncateToLow8(static_cast<float>(texel.blue) * diffuse);
-
     const Vec3 reflected = reflect(normal, toLight);
     float highlight = dot(toEye, reflected);
     if (highlight < 0.0f) {
         highlight = 0.0f;
     }
+    out = litColorWith<TabledSpecular>(in[9], in[10], diffuse, highlight);
+    return out;
+}
+
+template <bool TabledSpecular>
+inline Color PhongPixelShader::litColorWith(float u, float v, float diffuse, float highlight) const
+{
+    // A missing texture reads as transparent black rather than faulting.
+    const Color texel =
+        texture != nullptr && texture->pixels() != nullptr ? sampleNearest(*texture, u, v) : Color(0, 0, 0, 0);
+    const uint8_t diffuseRed = truncateToLow8(static_cast<float>(texel.red) * diffuse);
+    const uint8_t diffuseGreen = truncateToLow8(static_cast<float>(texel.green) * diffuse);
+    const uint8_t diffuseBlue = truncateToLow8(static_cast<float>(texel.blue) * diffuse);
+
     // White highlight. The ramp covers the tabled power over [0, 1]; other powers, a highlight a
     // rounding above 1 and NaN use the formula.
     const uint8_t white = TabledSpecular && specularPower == SpecularRamp::TABLED_POWER && highlight <= 1.0f
                               ? SpecularRamp::tabled().level(highlight)
                               : specularLevel(highlight, specularPower);
 
-    out.red = static_cast<uint8_t>(std::min(diffuseRed + white, 255));
-    out.green = static_cast<uint8_t>(std::min(diffuseGreen + white, 255));
-    out.blue = static_cast<uint8_t>(std::min(diffuseBlue + white, 255));
-    out.alpha = texel.alpha;
-    return out;
+    return Color(static_cast<uint8_t>(std::min(diffuseRed + white, 255)),
+                 static_cast<uint8_t>(std::min(diffuseGreen + white, 255)),
+                 static_cast<uint8_t>(std::min(diffuseBlue + white, 255)), texel.alpha);
 }
 
 } // namespace swr

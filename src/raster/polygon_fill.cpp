@@ -7,6 +7,7 @@
 
 #include "raster/float_convert.h"
 #include "raster/phong_shaders.h"
+#include "raster/phong_span.h"
 #include "surface/surface.h"
 
 namespace swr {
@@ -111,6 +112,13 @@ void drawSpanWith(const FillTarget& target, int y, const float* left, const floa
     }
     if (x >= end) {
         return;
+    }
+
+    if constexpr (std::is_same_v<Shader, PhongPixelShader>) {
+        if (hasFourPixelPhongSpan()) {
+            drawPhongSpanFourAtATime(target, y, x, end, current, step);
+            return;
+        }
     }
 
     float input[PIXEL_SHADER_INPUT_SIZE] = {};
