@@ -56,18 +56,12 @@ void drawPhongSpanFourAtATime(const FillTarget& target, int y, int32_t xa, int32
                               const float* step)
 {
     const auto& shader = static_cast<const PhongPixelShader&>(*target.pixelShader);
-    // Floats 0..15 of the running pixel as four vectors (0, 1 and 15 unused and kept at zero).
-    alignas(16) float running[16] = {};
-    alignas(16) float steps[16] = {};
-    for (int k = 2; k < SIZE; ++k) {
-        running[k] = current[k];
-        steps[k] = step[k];
-    }
+    // Floats 0..15 of the running pixel as four vectors (0, 1 and 15 are unused).
     __m128 pixel[4];
     __m128 stepVector[4];
     for (int block = 0; block < 4; ++block) {
-        pixel[block] = _mm_load_ps(running + 4 * block);
-        stepVector[block] = _mm_load_ps(steps + 4 * block);
+        pixel[block] = _mm_loadu_ps(current + 4 * block);
+        stepVector[block] = _mm_loadu_ps(step + 4 * block);
     }
 
     Pixel16* colorPixel = target.colorSurface->pixelAddress(xa, y);

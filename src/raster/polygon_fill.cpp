@@ -92,8 +92,8 @@ void drawSpanWith(const FillTarget& target, int y, const float* left, const floa
     // The step divides by the pixel count plus one, so the last pixel stays short of the
     // right end's values, as along the edges.
     const float inverse = 1.0f / static_cast<float>(static_cast<int64_t>(xb) - xa + 1);
-    float current[MAX_VERTEX_OUTPUT_SIZE];
-    float step[MAX_VERTEX_OUTPUT_SIZE];
+    float current[MAX_VERTEX_OUTPUT_SIZE] = {};
+    float step[MAX_VERTEX_OUTPUT_SIZE] = {};
     for (int k = 2; k < size; ++k) {
         current[k] = left[k];
         step[k] = (right[k] - left[k]) * inverse;
