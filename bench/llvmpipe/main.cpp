@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "app/command_line.h"
+
 #include "gl_scene_renderer.h"
 #include "model/model.h"
 #include "osmesa_context.h"
@@ -45,27 +47,6 @@ struct Options {
     std::string pngPrefix;
 };
 
-bool parseInt(const char* text, int& out, int minimum, int maximum)
-{
-    char* end = nullptr;
-    const long value = std::strtol(text, &end, 10);
-    if (end == text || *end != '\0' || value < minimum || value > maximum) {
-        return false;
-    }
-    out = static_cast<int>(value);
-    return true;
-}
-
-bool parseSize(const char* text, Size& size)
-{
-    const char* cross = std::strchr(text, 'x');
-    if (cross == nullptr) {
-        return false;
-    }
-    const std::string widthText(text, cross);
-    return parseInt(widthText.c_str(), size.width, 1, 16384) && parseInt(cross + 1, size.height, 1, 16384);
-}
-
 // 0 when parsing succeeded, -1 after --help, otherwise the exit status.
 int parseOptions(int argc, char** argv, Options& options)
 {
@@ -87,16 +68,14 @@ int parseOptions(int argc, char** argv, Options& options)
             bool ok = true;
             if (argument == "--size") {
                 Size size{};
-                ok = parseSize(value, size);
+                ok = parseSizeArgument(value, size.width, size.height);
                 options.sizes.push_back(size);
             } else if (argument == "--frames") {
-                ok = parseInt(value, options.frames, 1, 1000000);
+                ok = parseIntArgument(value, options.frames, 1, 1000000);
             } else if (argument == "--angle") {
-                char* end = nullptr;
-                options.angle = std::strtof(value, &end);
-                ok = end != value && *end == '\0';
+                ok = parseFloatArgument(value, options.angle);
             } else if (argument == "--depth-bits") {
-                ok = parseInt(value, options.depthBits, 16, 32);
+                ok = parseIntArgument(value, options.depthBits, 16, 32);
             } else {
                 options.pngPrefix = value;
             }

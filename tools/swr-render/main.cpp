@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
 #include "app/frame_times.h"
 #include "app/program.h"
 #include "app/scene.h"
@@ -41,38 +42,6 @@ struct Options {
     std::string rawPath;
 };
 
-bool parseFloat(const char* text, float& out)
-{
-    char* end = nullptr;
-    const float value = std::strtof(text, &end);
-    if (end == text || *end != '\0') {
-        return false;
-    }
-    out = value;
-    return true;
-}
-
-bool parseInt(const char* text, int& out, int minimum, int maximum)
-{
-    char* end = nullptr;
-    const long value = std::strtol(text, &end, 10);
-    if (end == text || *end != '\0' || value < minimum || value > maximum) {
-        return false;
-    }
-    out = static_cast<int>(value);
-    return true;
-}
-
-bool parseSize(const char* text, int& width, int& height)
-{
-    const char* cross = std::strchr(text, 'x');
-    if (cross == nullptr) {
-        return false;
-    }
-    const std::string widthText(text, cross);
-    return parseInt(widthText.c_str(), width, 1, 16384) && parseInt(cross + 1, height, 1, 16384);
-}
-
 // Returns 0 when parsing succeeded, otherwise the exit status (after printing the reason).
 int parseOptions(int argc, char** argv, Options& options)
 {
@@ -95,15 +64,15 @@ int parseOptions(int argc, char** argv, Options& options)
             const char* value = argv[++i];
             bool ok = true;
             if (argument == "--angle") {
-                ok = parseFloat(value, options.angle);
+                ok = parseFloatArgument(value, options.angle);
             } else if (argument == "--distance") {
-                ok = parseFloat(value, options.distance);
+                ok = parseFloatArgument(value, options.distance);
             } else if (argument == "--size") {
-                ok = parseSize(value, options.width, options.height);
+                ok = parseSizeArgument(value, options.width, options.height);
             } else if (argument == "--frames") {
-                ok = parseInt(value, options.frames, 1, 1000000);
+                ok = parseIntArgument(value, options.frames, 1, 1000000);
             } else if (argument == "--threads") {
-                ok = parseInt(value, options.threads, 1, 256);
+                ok = parseIntArgument(value, options.threads, 1, 256);
             } else if (argument == "--out") {
                 options.pngPath = value;
             } else {
