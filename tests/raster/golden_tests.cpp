@@ -13,6 +13,7 @@
 
 #include "math/mat4.h"
 #include "raster/phong_shaders.h"
+#include "frame_compare.h"
 #include "raster_test_support.h"
 #include "surface/image_file.h"
 
@@ -32,29 +33,6 @@ bool updatingGoldens()
 {
     const char* value = std::getenv("SWR_UPDATE_GOLDEN");
     return value != nullptr && std::string(value) == "1";
-}
-
-void saveFailure(const std::string& name, const Surface& expected, const Surface& actual)
-{
-    const std::filesystem::path folder = std::filesystem::current_path() / "failures" / "raster" / name;
-    std::filesystem::create_directories(folder);
-    std::string error;
-    writePng(actual, (folder / "actual.png").string(), error);
-    writePng(expected, (folder / "expected.png").string(), error);
-    if (expected.width() != actual.width() || expected.height() != actual.height()) {
-        return;
-    }
-    Surface diff;
-    diff.create(actual.width(), actual.height());
-    for (int y = 0; y < actual.height(); ++y) {
-        for (int x = 0; x < actual.width(); ++x) {
-            const Pixel16 e = *expected.pixelAddress(x, y);
-            const Pixel16 a = *actual.pixelAddress(x, y);
-            *diff.pixelAddress(x, y) = e == a ? static_cast<Pixel16>((e >> 2) & 0x1CE7) : Pixel16{0x7C00};
-        }
-    }
-    writePng(diff, (folder / "diff.png").string(), error);
-    ADD_FAILURE() << "images written to " << folder.string();
 }
 
 void expectMatchesGolden(const std::string& name, const Surface& frame, bool first)
@@ -79,23 +57,10 @@ void expectMatchesGolden(const std::string& name, const Surface& frame, bool fir
     }
     ASSERT_EQ(expected.width(), frame.width());
     ASSERT_EQ(expected.height(), frame.height());
-    long differing = 0;
-    int firstX = -1, firstY = -1;
-    for (int y = 0; y < frame.height(); ++y) {
-        for (int x = 0; x < frame.width(); ++x) {
-            if (*expected.pixelAddress(x, y) != *frame.pixelAddress(x, y)) {
-                if (differing++ == 0) {
-                    firstX = x;
-                    firstY = y;
-                }
-            }
-        }
-    }
-    if (differing != 0) {
-        ADD_FAILURE() << name << ": " << differing << " pixels differ; first at (" << firstX << ", " << firstY
-                      << "): expected 0x" << std::hex << *expected.pixelAddress(firstX, firstY) << ", got 0x"
-                      << *frame.pixelAddress(firstX, firstY);
-        saveFailure(name, expected, frame);
+    const FrameDifference difference = compareFrames(expected, frame);
+    if (difference.differingPixels != 0) {
+        ADD_FAILURE() << name << ": " << describe(difference) << "; images written to "
+                      << saveFailureImages("raster/" + name, expected, frame);
     }
 }
 

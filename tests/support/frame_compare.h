@@ -20,9 +20,9 @@ FrameDifference compareFrames(const Surface& expected, const Surface& actual);
 // A one-line account of a difference, for test failure messages.
 std::string describe(const FrameDifference& difference);
 
-// Writes actual.png and diff.png (differing pixels in red over a dimmed copy of the expected
-// frame) into the test's output folder under name, so that a person can look at a failure.
-// Returns the folder written to.
+// Writes actual.png, expected.png and diff.png (differing pixels in red over a dimmed copy of the
+// expected frame) into failures/<name> below the working directory, so that a person can look at
+// a failure. name may contain folders. Returns the folder written to.
 std::string saveFailureImages(const std::string& name, const Surface& expected, const Surface& actual);
 
 } // namespace swr::test
