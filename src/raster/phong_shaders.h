@@ -45,11 +45,28 @@ public:
     // rasterizer's four-pixel span loop.
     Color litColor(float u, float v, float diffuse, float highlight) const { return litColorWith<true>(u, v, diffuse, highlight); }
 
+    // The white level that litColor adds for a highlight, and a bound below which that level is
+    // 0 without looking it up (0 when there is no such shortcut for this power).
+    uint8_t specularWhite(float highlight) const { return specularWhiteWith<true>(highlight); }
+    float noHighlightBelow() const
+    {
+        return specularPower == SpecularRamp::TABLED_POWER ? SpecularRamp::tabled().firstStep() : 0.0f;
+    }
+
 private:
     template <bool TabledSpecular>
     Color& shadeWith(Color& out, const float* in) const;
     template <bool TabledSpecular>
     Color litColorWith(float u, float v, float diffuse, float highlight) const;
+    template <bool TabledSpecular>
+    uint8_t specularWhiteWith(float highlight) const
+    {
+        // The ramp covers the tabled power over [0, 1]; other powers, a highlight a rounding
+        // above 1 and NaN use the formula.
+        return TabledSpecular && specularPower == SpecularRamp::TABLED_POWER && highlight <= 1.0f
+                   ? SpecularRamp::tabled().level(highlight)
+                   : specularLevel(highlight, specularPower);
+    }
 };
 
 template <bool TabledSpecular>
@@ -82,11 +99,7 @@ inline Color PhongPixelShader::litColorWith(float u, float v, float diffuse, flo
     const uint8_t diffuseGreen = truncateToLow8(static_cast<float>(texel.green) * diffuse);
     const uint8_t diffuseBlue = truncateToLow8(static_cast<float>(texel.blue) * diffuse);
 
-    // White highlight. The ramp covers the tabled power over [0, 1]; other powers, a highlight a
-    // rounding above 1 and NaN use the formula.
-    const uint8_t white = TabledSpecular && specularPower == SpecularRamp::TABLED_POWER && highlight <= 1.0f
-                              ? SpecularRamp::tabled().level(highlight)
-                              : specularLevel(highlight, specularPower);
+    const uint8_t white = specularWhiteWith<TabledSpecular>(highlight);
 
     return Color(static_cast<uint8_t>(std::min(diffuseRed + white, 255)),
                  static_cast<uint8_t>(std::min(diffuseGreen + white, 255)),

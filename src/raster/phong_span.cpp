@@ -5,6 +5,7 @@
 #include "raster/float_convert.h"
 #include "raster/phong_shaders.h"
 #include "surface/surface.h"
+#include "surface/texture_sampling.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -15,8 +16,6 @@ namespace swr {
 #if defined(__SSE2__)
 
 namespace {
-
-constexpr int SIZE = PhongVertexShader::OUTPUT_SIZE;
 
 // Like "if (value < 0) value = 0" in every lane: NaN stays NaN.
 inline __m128 clampBelowAtZero(__m128 value)
@@ -39,6 +38,128 @@ inline void normalize3(__m128& x, __m128& y, __m128& z)
     z = _mm_div_ps(z, length);
 }
 
+// Widening a 5-bit channel c to c * 255 / 31 (truncated) as one multiplication: the high half of
+// (c << 4) * WIDEN_FACTOR. Checked here for all 32 values.
+constexpr uint32_t WIDEN_FACTOR = 33694;
+constexpr bool widensLikeUnpack()
+{
+    for (uint32_t c = 0; c < 32; ++c) {
+        if ((((c << 4) * WIDEN_FACTOR) >> 16) != c * 255 / 31) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(widensLikeUnpack());
+
+// The 5-bit channel at shift of four packed pixels (one per 32-bit lane), widened to 0..255.
+inline __m128i widenChannel(__m128i texels, int shift)
+{
+    const __m128i channel = _mm_and_si128(_mm_srli_epi32(texels, shift), _mm_set1_epi32(31));
+    return _mm_mulhi_epu16(_mm_slli_epi32(channel, 4), _mm_set1_epi32(WIDEN_FACTOR));
+}
+
+// truncateToLow8(channel * diffuse) in every lane: the truncating conversion gives INT32_MIN for
+// NaN and out-of-range products, whose low byte is 0, as truncateToInt32's is.
+inline __m128i diffuseChannel(__m128i channel, __m128 diffuse)
+{
+    const __m128i truncated = _mm_cvttps_epi32(_mm_mul_ps(_mm_cvtepi32_ps(channel), diffuse));
+    return _mm_and_si128(truncated, _mm_set1_epi32(0xFF));
+}
+
+// min(channel + white, 255) >> 3 in every lane (both terms are 0..255).
+inline __m128i litChannel5(__m128i channel, __m128i white)
+{
+    return _mm_srli_epi32(_mm_min_epi16(_mm_add_epi32(channel, white), _mm_set1_epi32(255)), 3);
+}
+
+// Four 32-bit lanes holding 16-bit values, narrowed to the low four 16-bit lanes.
+inline __m128i narrowTo16(__m128i values)
+{
+    const __m128i signExtended = _mm_srai_epi32(_mm_slli_epi32(values, 16), 16);
+    return _mm_packs_epi32(signExtended, signExtended);
+}
+
+// The texels at (u, v) of four pixels, one per 32-bit lane, as sampleNearest reads them.
+inline __m128i fetchTexels(const Surface& texture, __m128 u, __m128 v)
+{
+    alignas(16) int32_t columns[4];
+    alignas(16) int32_t rows[4];
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 one = _mm_set1_ps(1.0f);
+    const __m128 inside = _mm_and_ps(_mm_and_ps(_mm_cmpge_ps(u, zero), _mm_cmple_ps(u, one)),
+                                     _mm_and_ps(_mm_cmpge_ps(v, zero), _mm_cmple_ps(v, one)));
+    const __m128 lastColumn = _mm_set1_ps(static_cast<float>(texture.width() - 1));
+    const __m128 lastRow = _mm_set1_ps(static_cast<float>(texture.height() - 1));
+    if (_mm_movemask_ps(inside) == 0xF) {
+        // Coordinates already in [0, 1] come through the wrap unchanged.
+        _mm_store_si128(reinterpret_cast<__m128i*>(columns), _mm_cvttps_epi32(_mm_mul_ps(u, lastColumn)));
+        _mm_store_si128(reinterpret_cast<__m128i*>(rows), _mm_cvttps_epi32(_mm_mul_ps(v, lastRow)));
+    } else {
+        alignas(16) float us[4];
+        alignas(16) float vs[4];
+        _mm_store_ps(us, u);
+        _mm_store_ps(vs, v);
+        for (int j = 0; j < 4; ++j) {
+            us[j] = wrapTextureCoordinate(us[j]);
+            vs[j] = wrapTextureCoordinate(vs[j]);
+        }
+        _mm_store_si128(reinterpret_cast<__m128i*>(columns), _mm_cvttps_epi32(_mm_mul_ps(_mm_load_ps(us), lastColumn)));
+        _mm_store_si128(reinterpret_cast<__m128i*>(rows), _mm_cvttps_epi32(_mm_mul_ps(_mm_load_ps(vs), lastRow)));
+    }
+    return _mm_setr_epi32(*texture.pixelAddress(columns[0], rows[0]), *texture.pixelAddress(columns[1], rows[1]),
+                          *texture.pixelAddress(columns[2], rows[2]), *texture.pixelAddress(columns[3], rows[3]));
+}
+
+// The white level of each lane's highlight; lanes below the shader's no-highlight bound are 0
+// without a lookup, and so is every lane outside wanted.
+inline __m128i whiteLevels(const PhongPixelShader& shader, __m128 highlight, int wanted)
+{
+    const int lookUp = wanted & ~_mm_movemask_ps(_mm_cmplt_ps(highlight, _mm_set1_ps(shader.noHighlightBelow())));
+    if (lookUp == 0) {
+        return _mm_setzero_si128();
+    }
+    alignas(16) float highlights[4];
+    alignas(16) int32_t whites[4] = {0, 0, 0, 0};
+    _mm_store_ps(highlights, highlight);
+    for (int j = 0; j < 4; ++j) {
+        if ((lookUp >> j) & 1) {
+            whites[j] = shader.specularWhite(highlights[j]);
+        }
+    }
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(whites));
+}
+
+// The lit colours of four pixels packed as colour-buffer pixels with the texture's alpha flag in
+// bit 15, as litColor(u, v, diffuse, highlight).pack() gives them.
+inline __m128i litColors(const PhongPixelShader& shader, __m128 u, __m128 v, __m128 diffuse, __m128 highlight,
+                         int wanted)
+{
+    const __m128i texels = fetchTexels(*shader.texture, u, v);
+    const __m128i white = whiteLevels(shader, highlight, wanted);
+    const __m128i red = litChannel5(diffuseChannel(widenChannel(texels, 10), diffuse), white);
+    const __m128i green = litChannel5(diffuseChannel(widenChannel(texels, 5), diffuse), white);
+    const __m128i blue = litChannel5(diffuseChannel(widenChannel(texels, 0), diffuse), white);
+    const __m128i alpha = _mm_and_si128(texels, _mm_set1_epi32(0x8000));
+    return _mm_or_si128(_mm_or_si128(blue, _mm_slli_epi32(green, 5)),
+                        _mm_or_si128(_mm_slli_epi32(red, 10), alpha));
+}
+
+// The same colours pixel by pixel, for a shader without a texture to read.
+inline __m128i litColorsOneByOne(const PhongPixelShader& shader, __m128 u, __m128 v, __m128 diffuse, __m128 highlight)
+{
+    alignas(16) float us[4], vs[4], diffuses[4], highlights[4];
+    _mm_store_ps(us, u);
+    _mm_store_ps(vs, v);
+    _mm_store_ps(diffuses, diffuse);
+    _mm_store_ps(highlights, highlight);
+    alignas(16) int32_t packed[4];
+    for (int j = 0; j < 4; ++j) {
+        packed[j] = shader.litColor(us[j], vs[j], diffuses[j], highlights[j]).pack();
+    }
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(packed));
+}
+
 } // namespace
 
 bool hasFourPixelPhongSpan()
@@ -50,12 +171,14 @@ bool hasFourPixelPhongSpan()
 // the one-pixel loop, then turned so that each vector holds one float of the four pixels. From
 // there every lane performs the single-precision operations of PhongPixelShader::shade in their
 // order (IEEE products, sums, roots and quotients are the same lane by lane; the truncating
-// conversion gives INT32_MIN out of range, as truncateToInt32 does), and the texture fetch, the
-// specular level and the colour are finished pixel by pixel.
+// conversion gives INT32_MIN out of range, as truncateToInt32 does), the colour arithmetic is
+// done in integer lanes, and only the texel reads and specular levels near the highlight are
+// taken pixel by pixel.
 void drawPhongSpanFourAtATime(const FillTarget& target, int y, int32_t xa, int32_t xb, float* current,
                               const float* step)
 {
     const auto& shader = static_cast<const PhongPixelShader&>(*target.pixelShader);
+    const bool textured = shader.texture != nullptr && shader.texture->pixels() != nullptr;
     // Floats 0..15 of the running pixel as four vectors (0, 1 and 15 are unused).
     __m128 pixel[4];
     __m128 stepVector[4];
@@ -63,11 +186,13 @@ void drawPhongSpanFourAtATime(const FillTarget& target, int y, int32_t xa, int32
         pixel[block] = _mm_loadu_ps(current + 4 * block);
         stepVector[block] = _mm_loadu_ps(step + 4 * block);
     }
+    const __m128i signFlip = _mm_set1_epi16(static_cast<int16_t>(0x8000));
 
     Pixel16* colorPixel = target.colorSurface->pixelAddress(xa, y);
     Pixel16* depthPixel = target.depthSurface->pixelAddress(xa, y);
     for (int32_t x = xa; x < xb; x += 4, colorPixel += 4, depthPixel += 4) {
         const int lanes = std::min<int32_t>(4, xb - x);
+        const int laneMask = (1 << lanes) - 1;
         // lanesOf[block][j]: floats 4*block .. 4*block+3 of pixel x + j.
         __m128 lanesOf[4][4];
         for (int j = 0; j < 4; ++j) {
@@ -89,17 +214,26 @@ void drawPhongSpanFourAtATime(const FillTarget& target, int y, int32_t xa, int32
 
         const __m128 w = _mm_div_ps(_mm_set1_ps(1.0f), byFloat[3]);
         const __m128 z = _mm_mul_ps(byFloat[2], w);
-        alignas(16) int32_t truncated[4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(truncated), _mm_cvttps_epi32(_mm_mul_ps(_mm_set1_ps(65535.0f), z)));
-        uint16_t depth[4];
-        bool visible[4] = {false, false, false, false};
-        bool anyVisible = false;
-        for (int j = 0; j < lanes; ++j) {
-            depth[j] = static_cast<uint16_t>(static_cast<uint32_t>(truncated[j]));
-            visible[j] = depthPixel[j] >= depth[j];
-            anyVisible |= visible[j];
+        // The depth's low 16 bits in the low four 16-bit lanes; a pixel is drawn where the stored
+        // depth is not below it (an unsigned comparison, done signed on flipped values).
+        const __m128i depth = narrowTo16(_mm_cvttps_epi32(_mm_mul_ps(_mm_set1_ps(65535.0f), z)));
+        __m128i stored;
+        if (lanes == 4) {
+            stored = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(depthPixel));
+        } else {
+            alignas(16) uint16_t partial[8] = {};
+            std::copy_n(depthPixel, lanes, partial);
+            stored = _mm_load_si128(reinterpret_cast<const __m128i*>(partial));
         }
-        if (!anyVisible) {
+        const __m128i hidden = _mm_cmpgt_epi16(_mm_xor_si128(depth, signFlip), _mm_xor_si128(stored, signFlip));
+        // One bit per pixel from the 16-bit lane mask.
+        const int hiddenBits = _mm_movemask_epi8(hidden);
+        int visible = 0;
+        for (int j = 0; j < 4; ++j) {
+            visible |= ((hiddenBits >> (2 * j)) & 1) == 0 ? 1 << j : 0;
+        }
+        visible &= laneMask;
+        if (visible == 0) {
             continue;
         }
 
@@ -123,21 +257,30 @@ void drawPhongSpanFourAtATime(const FillTarget& target, int y, int32_t xa, int32
         const __m128 reflectedZ = _mm_sub_ps(_mm_mul_ps(twiceCosine, normalZ), lightZ);
         const __m128 highlight = clampBelowAtZero(dot3(eyeX, eyeY, eyeZ, reflectedX, reflectedY, reflectedZ));
 
-        alignas(16) float us[4], vs[4], diffuses[4], highlights[4];
-        _mm_store_ps(us, u);
-        _mm_store_ps(vs, v);
-        _mm_store_ps(diffuses, diffuse);
-        _mm_store_ps(highlights, highlight);
+        const __m128i colors = textured ? litColors(shader, u, v, diffuse, highlight, visible)
+                                        : litColorsOneByOne(shader, u, v, diffuse, highlight);
+        int written = visible;
+        if (target.alphaTest) {
+            written &= _mm_movemask_ps(_mm_castsi128_ps(_mm_slli_epi32(colors, 16)));
+        }
+        if (written == 0) {
+            continue;
+        }
+        const __m128i colors16 = _mm_and_si128(narrowTo16(colors), _mm_set1_epi16(0x7FFF));
+        if (written == 0xF) {
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(colorPixel), colors16);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(depthPixel), depth);
+            continue;
+        }
+        alignas(16) uint16_t colorLanes[8];
+        alignas(16) uint16_t depthLanes[8];
+        _mm_store_si128(reinterpret_cast<__m128i*>(colorLanes), colors16);
+        _mm_store_si128(reinterpret_cast<__m128i*>(depthLanes), depth);
         for (int j = 0; j < lanes; ++j) {
-            if (!visible[j]) {
-                continue;
+            if ((written >> j) & 1) {
+                colorPixel[j] = colorLanes[j];
+                depthPixel[j] = depthLanes[j];
             }
-            const Pixel16 packed = shader.litColor(us[j], vs[j], diffuses[j], highlights[j]).pack();
-            if (target.alphaTest && (packed & 0x8000) == 0) {
-                continue;
-            }
-            colorPixel[j] = static_cast<Pixel16>(packed & 0x7FFF);
-            depthPixel[j] = depth[j];
         }
     }
 }

@@ -3,9 +3,13 @@
 // power taken in double precision, depends on s alone and takes only 256 values. For the demo's
 // power of 15 a table of the 255 places where it steps up replaces the pow call: the result is
 // identical for every float s in [0, 1] (tests/raster checks all of them), and other powers or
-// arguments use the formula itself.
+// arguments use the formula itself. A second table, indexed by the high bits of s, gives the
+// level near s so that a lookup needs about one comparison.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
 #include "raster/float_convert.h"
 
@@ -30,30 +34,39 @@ public:
 
     float power() const { return power_; }
 
+    // The smallest highlight with a level above 0.
+    float firstStep() const { return steps_[1]; }
+
     // specularLevel(highlight, power()) for 0 <= highlight <= 1.
     uint8_t level(float highlight) const
     {
         if (highlight < steps_[1]) {
             return 0; // most lit pixels are far from the highlight
         }
-        // The number of step positions at or below highlight.
-        int low = 1;
-        int high = 256;
-        while (high - low > 1) {
-            const int middle = (low + high) / 2;
-            if (steps_[middle] <= highlight) {
-                low = middle;
-            } else {
-                high = middle;
-            }
+        // The level at the start of the highlight's bucket, then up past the step positions
+        // between there and the highlight (at most one for the tabled power): the level is the
+        // number of step positions at or below the highlight.
+        uint32_t bits;
+        std::memcpy(&bits, &highlight, sizeof(bits));
+        const uint32_t bucket = std::min((bits - firstStepBits_) >> BUCKET_SHIFT, lastBucket_);
+        int level = bucketLevels_[bucket];
+        while (level < 255 && steps_[level + 1] <= highlight) {
+            ++level;
         }
-        return static_cast<uint8_t>(low);
+        return static_cast<uint8_t>(level);
     }
 
 private:
+    // Buckets of 2^BUCKET_SHIFT consecutive float patterns from the first step up to 1.
+    static constexpr int BUCKET_SHIFT = 11;
+
     float power_;
     // steps_[k]: the smallest s in [0, 1] whose level is at least k (steps_[0] = 0).
     float steps_[256];
+    uint32_t firstStepBits_ = 0;
+    uint32_t lastBucket_ = 0;
+    // The level at the lowest float of each bucket.
+    std::vector<uint8_t> bucketLevels_;
 };
 
 extern const SpecularRamp tabledSpecularRamp;

@@ -16,9 +16,17 @@ struct PhongVertex {
     float texCoord[2];
 };
 
+// The shading choices a scene is drawn with.
+struct SceneShading {
+    bool alphaTest;
+    float specularPower;
+    bool textured;
+};
+
 // Renders the same random scene (several draws, overlapping triangles, texels with and without
-// the alpha flag) with the given thread count and path choice.
-void renderRandomScene(Rasterizer& raster, int threads, bool fastPaths, bool alphaTest)
+// the alpha flag, texture coordinates well outside [0, 1]) with the given thread count and path
+// choice.
+void renderRandomScene(Rasterizer& raster, int threads, bool fastPaths, const SceneShading& shading)
 {
     Surface texture;
     texture.create(7, 5);
@@ -30,8 +38,8 @@ void renderRandomScene(Rasterizer& raster, int threads, bool fastPaths, bool alp
     }
     PhongVertexShader vertexShader;
     PhongPixelShader pixelShader;
-    pixelShader.texture = &texture;
-    pixelShader.specularPower = 15.0f;
+    pixelShader.texture = shading.textured ? &texture : nullptr;
+    pixelShader.specularPower = shading.specularPower;
     const Vec3 eye(0.5f, 1.0f, -6.0f);
     vertexShader.worldViewProjection = lookAtLH(eye, Vec3(0.0f, 0.0f, 0.0f), Vec3(0.0f, 1.0f, 0.0f)) *
                                        perspectiveLH(0.75f, 1.0f, 1.0f, 20.0f);
@@ -41,7 +49,7 @@ void renderRandomScene(Rasterizer& raster, int threads, bool fastPaths, bool alp
     raster.init(80, 60);
     raster.setThreadCount(threads);
     raster.setFastPaths(fastPaths);
-    raster.setAlphaTest(alphaTest);
+    raster.setAlphaTest(shading.alphaTest);
     raster.clear(CLEAR_COLOR | CLEAR_DEPTH, Color(0, 0, 0, 0), 1.0f);
     raster.setVertexShader(&vertexShader);
     raster.setPixelShader(&pixelShader);
@@ -68,9 +76,12 @@ void renderRandomScene(Rasterizer& raster, int threads, bool fastPaths, bool alp
 
 TEST(RenderPaths, ThreadsAndCompiledPathsGiveTheSameFrame)
 {
-    for (bool alphaTest : {false, true}) {
+    // The demo's power (tabled highlight) and another one (the formula), with and without the
+    // alpha test, and a shader without a texture.
+    for (const SceneShading shading : {SceneShading{false, 15.0f, true}, SceneShading{true, 15.0f, true},
+                                       SceneShading{false, 6.5f, true}, SceneShading{false, 15.0f, false}}) {
         Rasterizer reference;
-        renderRandomScene(reference, 1, false, alphaTest);
+        renderRandomScene(reference, 1, false, shading);
         int drawn = 0;
         for (int y = 0; y < 60; ++y) {
             for (int x = 0; x < 80; ++x) {
@@ -84,7 +95,7 @@ TEST(RenderPaths, ThreadsAndCompiledPathsGiveTheSameFrame)
         };
         for (const Setup setup : {Setup{1, true}, Setup{2, false}, Setup{3, true}, Setup{4, true}}) {
             Rasterizer raster;
-            renderRandomScene(raster, setup.threads, setup.fastPaths, alphaTest);
+            renderRandomScene(raster, setup.threads, setup.fastPaths, shading);
             int differing = 0;
             for (int y = 0; y < 60; ++y) {
                 for (int x = 0; x < 80; ++x) {
@@ -93,7 +104,8 @@ TEST(RenderPaths, ThreadsAndCompiledPathsGiveTheSameFrame)
                 }
             }
             EXPECT_EQ(differing, 0) << setup.threads << " threads, fast paths " << setup.fastPaths << ", alpha test "
-                                    << alphaTest;
+                                    << shading.alphaTest << ", power " << shading.specularPower << ", textured "
+                                    << shading.textured;
         }
     }
 }
