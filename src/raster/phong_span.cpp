@@ -174,17 +174,26 @@ bool hasFourPixelPhongSpan()
 // conversion gives INT32_MIN out of range, as truncateToInt32 does), the colour arithmetic is
 // done in integer lanes, and only the texel reads and specular levels near the highlight are
 // taken pixel by pixel.
-void drawPhongSpanFourAtATime(const FillTarget& target, int y, int32_t xa, int32_t xb, float* current,
-                              const float* step)
+void drawPhongSpanFourAtATime(const FillTarget& target, int y, int32_t xa, int32_t xb, const float* left,
+                              const float* right, float inverse, int32_t skipped)
 {
     const auto& shader = static_cast<const PhongPixelShader&>(*target.pixelShader);
     const bool textured = shader.texture != nullptr && shader.texture->pixels() != nullptr;
-    // Floats 0..15 of the running pixel as four vectors (0, 1 and 15 are unused).
+    // The running pixel's floats as four vectors: floats 0-3, 4-7, 8-11 and 11-14 (0 and 1 are
+    // not used), each with its step (right - left) * inverse.
     __m128 pixel[4];
     __m128 stepVector[4];
+    const __m128 inverseVector = _mm_set1_ps(inverse);
     for (int block = 0; block < 4; ++block) {
-        pixel[block] = _mm_loadu_ps(current + 4 * block);
-        stepVector[block] = _mm_loadu_ps(step + 4 * block);
+        const int first = block < 3 ? 4 * block : 11;
+        pixel[block] = _mm_loadu_ps(left + first);
+        stepVector[block] = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(right + first), pixel[block]), inverseVector);
+    }
+    if (skipped > 0) {
+        const __m128 count = _mm_set1_ps(static_cast<float>(skipped));
+        for (int block = 0; block < 4; ++block) {
+            pixel[block] = _mm_add_ps(pixel[block], _mm_mul_ps(stepVector[block], count));
+        }
     }
     const __m128i signFlip = _mm_set1_epi16(static_cast<int16_t>(0x8000));
 
@@ -193,7 +202,7 @@ void drawPhongSpanFourAtATime(const FillTarget& target, int y, int32_t xa, int32
     for (int32_t x = xa; x < xb; x += 4, colorPixel += 4, depthPixel += 4) {
         const int lanes = std::min<int32_t>(4, xb - x);
         const int laneMask = (1 << lanes) - 1;
-        // lanesOf[block][j]: floats 4*block .. 4*block+3 of pixel x + j.
+        // lanesOf[block][j]: the block's four floats of pixel x + j.
         __m128 lanesOf[4][4];
         for (int j = 0; j < 4; ++j) {
             for (int block = 0; block < 4; ++block) {
@@ -201,15 +210,16 @@ void drawPhongSpanFourAtATime(const FillTarget& target, int y, int32_t xa, int32
                 pixel[block] = _mm_add_ps(pixel[block], stepVector[block]);
             }
         }
-        // byFloat[k]: float k of the four pixels.
-        __m128 byFloat[16];
+        // byFloat[k]: float k of the four pixels (the last block starts at float 11).
+        __m128 byFloat[15];
         for (int block = 0; block < 4; ++block) {
             __m128 a = lanesOf[block][0], b = lanesOf[block][1], c = lanesOf[block][2], d = lanesOf[block][3];
             _MM_TRANSPOSE4_PS(a, b, c, d);
-            byFloat[4 * block] = a;
-            byFloat[4 * block + 1] = b;
-            byFloat[4 * block + 2] = c;
-            byFloat[4 * block + 3] = d;
+            const int first = block < 3 ? 4 * block : 11;
+            byFloat[first] = a;
+            byFloat[first + 1] = b;
+            byFloat[first + 2] = c;
+            byFloat[first + 3] = d;
         }
 
         const __m128 w = _mm_div_ps(_mm_set1_ps(1.0f), byFloat[3]);
@@ -292,7 +302,7 @@ bool hasFourPixelPhongSpan()
     return false;
 }
 
-void drawPhongSpanFourAtATime(const FillTarget&, int, int32_t, int32_t, float*, const float*)
+void drawPhongSpanFourAtATime(const FillTarget&, int, int32_t, int32_t, const float*, const float*, float, int32_t)
 {
 }
 

@@ -8,10 +8,11 @@ namespace swr {
 bool hasFourPixelPhongSpan();
 
 // Draws one span exactly as the one-pixel loop with PhongPixelShader, vertex size 15 and blend
-// mode 0 does. xa < xb are the span's snapped ends, 0 <= xa, xb <= the surface width, and
-// current / step (16 floats each, all initialised) hold the interpolated floats of pixel xa and
-// their per-pixel steps in places 2 to 14.
-void drawPhongSpanFourAtATime(const FillTarget& target, int y, int32_t xa, int32_t xb, float* current,
-                              const float* step);
+// mode 0 does. left and right are the span's end vertices (15 floats each), x < end the pixels
+// drawn (0 <= x, end <= the surface width), inverse the reciprocal of the span's pixel count plus
+// one and skipped the pixels between the left end and x (non-zero only where the span starts left
+// of the surface).
+void drawPhongSpanFourAtATime(const FillTarget& target, int y, int32_t x, int32_t end, const float* left,
+                              const float* right, float inverse, int32_t skipped);
 
 } // namespace swr

@@ -10,6 +10,10 @@
 #include "raster/phong_span.h"
 #include "surface/surface.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace swr {
 
 namespace {
@@ -92,6 +96,17 @@ void drawSpanWith(const FillTarget& target, int y, const float* left, const floa
     // The step divides by the pixel count plus one, so the last pixel stays short of the
     // right end's values, as along the edges.
     const float inverse = 1.0f / static_cast<float>(static_cast<int64_t>(xb) - xa + 1);
+    if constexpr (std::is_same_v<Shader, PhongPixelShader>) {
+        if (hasFourPixelPhongSpan()) {
+            const int32_t end = std::min(xb, target.colorSurface->width());
+            const int32_t x = std::max(xa, 0);
+            if (x < end) {
+                drawPhongSpanFourAtATime(target, y, x, end, left, right, inverse, x - xa);
+            }
+            return;
+        }
+    }
+
     float current[MAX_VERTEX_OUTPUT_SIZE] = {};
     float step[MAX_VERTEX_OUTPUT_SIZE] = {};
     for (int k = 2; k < size; ++k) {
@@ -112,13 +127,6 @@ void drawSpanWith(const FillTarget& target, int y, const float* left, const floa
     }
     if (x >= end) {
         return;
-    }
-
-    if constexpr (std::is_same_v<Shader, PhongPixelShader>) {
-        if (hasFourPixelPhongSpan()) {
-            drawPhongSpanFourAtATime(target, y, x, end, current, step);
-            return;
-        }
     }
 
     float input[PIXEL_SHADER_INPUT_SIZE] = {};
@@ -146,6 +154,28 @@ void drawSpanWith(const FillTarget& target, int y, const float* left, const floa
             current[k] += step[k];
         }
     }
+}
+
+// lerpVertex for a vertex size known at compile time. With SSE2 it works in blocks of four
+// floats, the last block ending at the last float (so it may overlap the one before and write a
+// float twice, with the same value); a span reading the result with loads of the same blocks
+// then gets it straight from the stores.
+template <int Size>
+inline void lerpFixed(const float* a, const float* b, float* out, float t)
+{
+#if defined(__SSE2__)
+    if constexpr (Size >= 4) {
+        const __m128 oneMinusT = _mm_set1_ps(1.0f - t);
+        const __m128 tVector = _mm_set1_ps(t);
+        for (int first = 0; first < Size; first += 4) {
+            const int at = std::min(first, Size - 4);
+            _mm_storeu_ps(out + at, _mm_add_ps(_mm_mul_ps(oneMinusT, _mm_loadu_ps(a + at)),
+                                               _mm_mul_ps(tVector, _mm_loadu_ps(b + at))));
+        }
+        return;
+    }
+#endif
+    lerpVertex(a, b, out, t, Size);
 }
 
 // One boundary chain: the edge from vertex start to vertex end, height end - start + 1 rows.
@@ -238,8 +268,13 @@ void walkPolygon(const FillTarget& target, const float* vertices, int count)
         }
         const float leftT = static_cast<float>(y - py[left.start]) / static_cast<float>(left.height);
         const float rightT = static_cast<float>(y - py[right.start]) / static_cast<float>(right.height);
-        lerpVertex(vertices + left.start * size, vertices + left.end * size, leftVertex, leftT, size);
-        lerpVertex(vertices + right.start * size, vertices + right.end * size, rightVertex, rightT, size);
+        if constexpr (Size != ANY) {
+            lerpFixed<Size>(vertices + left.start * size, vertices + left.end * size, leftVertex, leftT);
+            lerpFixed<Size>(vertices + right.start * size, vertices + right.end * size, rightVertex, rightT);
+        } else {
+            lerpVertex(vertices + left.start * size, vertices + left.end * size, leftVertex, leftT, size);
+            lerpVertex(vertices + right.start * size, vertices + right.end * size, rightVertex, rightT, size);
+        }
         DrawSpan(target, y, leftVertex, rightVertex);
     }
 }
