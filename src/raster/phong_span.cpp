@@ -132,7 +132,7 @@ inline __m128i whiteLevels(const PhongPixelShader& shader, __m128 highlight, int
 
 // The lit colours of four pixels packed as colour-buffer pixels with the texture's alpha flag in
 // bit 15, as litColor(u, v, diffuse, highlight).pack() gives them.
-inline __m128i litColors(const PhongPixelShader& shader, __m128 u, __m128 v, __m128 diffuse, __m128 highlight,
+[[gnu::always_inline]] inline __m128i litColors(const PhongPixelShader& shader, __m128 u, __m128 v, __m128 diffuse, __m128 highlight,
                          int wanted)
 {
     const __m128i texels = fetchTexels(*shader.texture, u, v);
@@ -160,6 +160,134 @@ inline __m128i litColorsOneByOne(const PhongPixelShader& shader, __m128 u, __m12
     return _mm_load_si128(reinterpret_cast<const __m128i*>(packed));
 }
 
+// Where a block's pixels go: four neighbours on a row.
+struct RowOfFour {
+    Pixel16* color;
+    Pixel16* depth;
+
+    __m128i storedDepths() const { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(depth)); }
+    void write(int written, __m128i colors16, __m128i depths16) const
+    {
+        if (written == 0xF) {
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(color), colors16);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(depth), depths16);
+            return;
+        }
+        alignas(16) uint16_t colorLanes[8];
+        alignas(16) uint16_t depthLanes[8];
+        _mm_store_si128(reinterpret_cast<__m128i*>(colorLanes), colors16);
+        _mm_store_si128(reinterpret_cast<__m128i*>(depthLanes), depths16);
+        for (int j = 0; j < 4; ++j) {
+            if ((written >> j) & 1) {
+                color[j] = colorLanes[j];
+                depth[j] = depthLanes[j];
+            }
+        }
+    }
+};
+
+// Where a block's pixels go: up to four pixels anywhere (lanes without a place are never written).
+struct ScatteredPixels {
+    Pixel16* const* color;
+    Pixel16* const* depth;
+    int count;
+
+    __m128i storedDepths() const
+    {
+        alignas(16) uint16_t stored[8] = {};
+        for (int j = 0; j < count; ++j) {
+            stored[j] = *depth[j];
+        }
+        return _mm_load_si128(reinterpret_cast<const __m128i*>(stored));
+    }
+    void write(int written, __m128i colors16, __m128i depths16) const
+    {
+        alignas(16) uint16_t colorLanes[8];
+        alignas(16) uint16_t depthLanes[8];
+        _mm_store_si128(reinterpret_cast<__m128i*>(colorLanes), colors16);
+        _mm_store_si128(reinterpret_cast<__m128i*>(depthLanes), depths16);
+        for (int j = 0; j < count; ++j) {
+            if ((written >> j) & 1) {
+                *color[j] = colorLanes[j];
+                *depth[j] = depthLanes[j];
+            }
+        }
+    }
+};
+
+// Depth test, shading and writing of four pixels whose interpolated floats are given pixel by
+// pixel: lanesOf[block][j] holds the block's four floats of pixel j (floats 0-3, 4-7, 8-11 and
+// 11-14). Only the first laneCount pixels are drawn.
+//
+// The floats are turned so that each vector holds one float of the four pixels; from there every
+// lane performs the single-precision operations of PhongPixelShader::shade in their order (IEEE
+// products, sums, roots and quotients are the same lane by lane; the truncating conversion gives
+// INT32_MIN out of range, as truncateToInt32 does), the colour arithmetic is done in integer
+// lanes, and only the texel reads and specular levels near the highlight are taken pixel by pixel.
+template <typename Pixels>
+inline void shadeFour(const FillTarget& target, const PhongPixelShader& shader, bool textured,
+                      const __m128 (&lanesOf)[4][4], int laneCount, const Pixels& pixels)
+{
+    // byFloat[k]: float k of the four pixels (the last block starts at float 11).
+    __m128 byFloat[15];
+    for (int block = 0; block < 4; ++block) {
+        __m128 a = lanesOf[block][0], b = lanesOf[block][1], c = lanesOf[block][2], d = lanesOf[block][3];
+        _MM_TRANSPOSE4_PS(a, b, c, d);
+        const int first = block < 3 ? 4 * block : 11;
+        byFloat[first] = a;
+        byFloat[first + 1] = b;
+        byFloat[first + 2] = c;
+        byFloat[first + 3] = d;
+    }
+
+    const __m128 w = _mm_div_ps(_mm_set1_ps(1.0f), byFloat[3]);
+    const __m128 z = _mm_mul_ps(byFloat[2], w);
+    // The depth's low 16 bits in the low four 16-bit lanes; a pixel is drawn where the stored
+    // depth is not below it (an unsigned comparison, done signed on flipped values).
+    const __m128i depth = narrowTo16(_mm_cvttps_epi32(_mm_mul_ps(_mm_set1_ps(65535.0f), z)));
+    const __m128i signFlip = _mm_set1_epi16(static_cast<int16_t>(0x8000));
+    const __m128i hidden =
+        _mm_cmpgt_epi16(_mm_xor_si128(depth, signFlip), _mm_xor_si128(pixels.storedDepths(), signFlip));
+    // One bit per pixel from the 16-bit lane mask.
+    const int hiddenBits = _mm_movemask_epi8(hidden);
+    int visible = 0;
+    for (int j = 0; j < 4; ++j) {
+        visible |= ((hiddenBits >> (2 * j)) & 1) == 0 ? 1 << j : 0;
+    }
+    visible &= (1 << laneCount) - 1;
+    if (visible == 0) {
+        return;
+    }
+
+    __m128 eyeX = _mm_mul_ps(w, byFloat[4]), eyeY = _mm_mul_ps(w, byFloat[5]), eyeZ = _mm_mul_ps(w, byFloat[6]);
+    __m128 lightX = _mm_mul_ps(w, byFloat[7]), lightY = _mm_mul_ps(w, byFloat[8]), lightZ = _mm_mul_ps(w, byFloat[9]);
+    __m128 normalX = _mm_mul_ps(w, byFloat[10]), normalY = _mm_mul_ps(w, byFloat[11]),
+           normalZ = _mm_mul_ps(w, byFloat[12]);
+    const __m128 u = _mm_mul_ps(w, byFloat[13]);
+    const __m128 v = _mm_mul_ps(w, byFloat[14]);
+    normalize3(eyeX, eyeY, eyeZ);
+    normalize3(lightX, lightY, lightZ);
+    normalize3(normalX, normalY, normalZ);
+
+    const __m128 diffuse = clampBelowAtZero(dot3(lightX, lightY, lightZ, normalX, normalY, normalZ));
+    // reflect(N, L) = 2 * dot(N, L) * N - L
+    const __m128 twiceCosine = _mm_mul_ps(_mm_set1_ps(2.0f), dot3(normalX, normalY, normalZ, lightX, lightY, lightZ));
+    const __m128 reflectedX = _mm_sub_ps(_mm_mul_ps(twiceCosine, normalX), lightX);
+    const __m128 reflectedY = _mm_sub_ps(_mm_mul_ps(twiceCosine, normalY), lightY);
+    const __m128 reflectedZ = _mm_sub_ps(_mm_mul_ps(twiceCosine, normalZ), lightZ);
+    const __m128 highlight = clampBelowAtZero(dot3(eyeX, eyeY, eyeZ, reflectedX, reflectedY, reflectedZ));
+
+    const __m128i colors = textured ? litColors(shader, u, v, diffuse, highlight, visible)
+                                    : litColorsOneByOne(shader, u, v, diffuse, highlight);
+    int written = visible;
+    if (target.alphaTest) {
+        written &= _mm_movemask_ps(_mm_castsi128_ps(_mm_slli_epi32(colors, 16)));
+    }
+    if (written != 0) {
+        pixels.write(written, _mm_and_si128(narrowTo16(colors), _mm_set1_epi16(0x7FFF)), depth);
+    }
+}
+
 } // namespace
 
 bool hasFourPixelPhongSpan()
@@ -167,17 +295,18 @@ bool hasFourPixelPhongSpan()
     return true;
 }
 
-// The interpolated floats of four consecutive pixels are stepped one pixel after another, as in
-// the one-pixel loop, then turned so that each vector holds one float of the four pixels. From
-// there every lane performs the single-precision operations of PhongPixelShader::shade in their
-// order (IEEE products, sums, roots and quotients are the same lane by lane; the truncating
-// conversion gives INT32_MIN out of range, as truncateToInt32 does), the colour arithmetic is
-// done in integer lanes, and only the texel reads and specular levels near the highlight are
-// taken pixel by pixel.
-void drawPhongSpanFourAtATime(const FillTarget& target, int y, int32_t xa, int32_t xb, const float* left,
-                              const float* right, float inverse, int32_t skipped)
+PhongSpanBatch::PhongSpanBatch(const FillTarget& target)
+    : target_(target)
 {
-    const auto& shader = static_cast<const PhongPixelShader&>(*target.pixelShader);
+}
+
+// The span's floats are stepped one pixel after another, as in the one-pixel loop; each run of
+// four pixels is shaded at once, and the last one to three pixels wait in the queue for the next
+// span's.
+void PhongSpanBatch::drawSpan(int y, int32_t x, int32_t end, const float* left, const float* right, float inverse,
+                              int32_t skipped)
+{
+    const auto& shader = static_cast<const PhongPixelShader&>(*target_.pixelShader);
     const bool textured = shader.texture != nullptr && shader.texture->pixels() != nullptr;
     // The running pixel's floats as four vectors: floats 0-3, 4-7, 8-11 and 11-14 (0 and 1 are
     // not used), each with its step (right - left) * inverse.
@@ -195,14 +324,10 @@ void drawPhongSpanFourAtATime(const FillTarget& target, int y, int32_t xa, int32
             pixel[block] = _mm_add_ps(pixel[block], _mm_mul_ps(stepVector[block], count));
         }
     }
-    const __m128i signFlip = _mm_set1_epi16(static_cast<int16_t>(0x8000));
 
-    Pixel16* colorPixel = target.colorSurface->pixelAddress(xa, y);
-    Pixel16* depthPixel = target.depthSurface->pixelAddress(xa, y);
-    for (int32_t x = xa; x < xb; x += 4, colorPixel += 4, depthPixel += 4) {
-        const int lanes = std::min<int32_t>(4, xb - x);
-        const int laneMask = (1 << lanes) - 1;
-        // lanesOf[block][j]: the block's four floats of pixel x + j.
+    Pixel16* colorPixel = target_.colorSurface->pixelAddress(x, y);
+    Pixel16* depthPixel = target_.depthSurface->pixelAddress(x, y);
+    for (; end - x >= 4; x += 4, colorPixel += 4, depthPixel += 4) {
         __m128 lanesOf[4][4];
         for (int j = 0; j < 4; ++j) {
             for (int block = 0; block < 4; ++block) {
@@ -210,89 +335,38 @@ void drawPhongSpanFourAtATime(const FillTarget& target, int y, int32_t xa, int32
                 pixel[block] = _mm_add_ps(pixel[block], stepVector[block]);
             }
         }
-        // byFloat[k]: float k of the four pixels (the last block starts at float 11).
-        __m128 byFloat[15];
+        shadeFour(target_, shader, textured, lanesOf, 4, RowOfFour{colorPixel, depthPixel});
+    }
+    for (; x < end; ++x, ++colorPixel, ++depthPixel) {
         for (int block = 0; block < 4; ++block) {
-            __m128 a = lanesOf[block][0], b = lanesOf[block][1], c = lanesOf[block][2], d = lanesOf[block][3];
-            _MM_TRANSPOSE4_PS(a, b, c, d);
-            const int first = block < 3 ? 4 * block : 11;
-            byFloat[first] = a;
-            byFloat[first + 1] = b;
-            byFloat[first + 2] = c;
-            byFloat[first + 3] = d;
+            _mm_store_ps(queued_[block][queuedCount_], pixel[block]);
+            pixel[block] = _mm_add_ps(pixel[block], stepVector[block]);
         }
-
-        const __m128 w = _mm_div_ps(_mm_set1_ps(1.0f), byFloat[3]);
-        const __m128 z = _mm_mul_ps(byFloat[2], w);
-        // The depth's low 16 bits in the low four 16-bit lanes; a pixel is drawn where the stored
-        // depth is not below it (an unsigned comparison, done signed on flipped values).
-        const __m128i depth = narrowTo16(_mm_cvttps_epi32(_mm_mul_ps(_mm_set1_ps(65535.0f), z)));
-        __m128i stored;
-        if (lanes == 4) {
-            stored = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(depthPixel));
-        } else {
-            alignas(16) uint16_t partial[8] = {};
-            std::copy_n(depthPixel, lanes, partial);
-            stored = _mm_load_si128(reinterpret_cast<const __m128i*>(partial));
-        }
-        const __m128i hidden = _mm_cmpgt_epi16(_mm_xor_si128(depth, signFlip), _mm_xor_si128(stored, signFlip));
-        // One bit per pixel from the 16-bit lane mask.
-        const int hiddenBits = _mm_movemask_epi8(hidden);
-        int visible = 0;
-        for (int j = 0; j < 4; ++j) {
-            visible |= ((hiddenBits >> (2 * j)) & 1) == 0 ? 1 << j : 0;
-        }
-        visible &= laneMask;
-        if (visible == 0) {
-            continue;
-        }
-
-        __m128 eyeX = _mm_mul_ps(w, byFloat[4]), eyeY = _mm_mul_ps(w, byFloat[5]), eyeZ = _mm_mul_ps(w, byFloat[6]);
-        __m128 lightX = _mm_mul_ps(w, byFloat[7]), lightY = _mm_mul_ps(w, byFloat[8]),
-               lightZ = _mm_mul_ps(w, byFloat[9]);
-        __m128 normalX = _mm_mul_ps(w, byFloat[10]), normalY = _mm_mul_ps(w, byFloat[11]),
-               normalZ = _mm_mul_ps(w, byFloat[12]);
-        const __m128 u = _mm_mul_ps(w, byFloat[13]);
-        const __m128 v = _mm_mul_ps(w, byFloat[14]);
-        normalize3(eyeX, eyeY, eyeZ);
-        normalize3(lightX, lightY, lightZ);
-        normalize3(normalX, normalY, normalZ);
-
-        const __m128 diffuse = clampBelowAtZero(dot3(lightX, lightY, lightZ, normalX, normalY, normalZ));
-        // reflect(N, L) = 2 * dot(N, L) * N - L
-        const __m128 twiceCosine =
-            _mm_mul_ps(_mm_set1_ps(2.0f), dot3(normalX, normalY, normalZ, lightX, lightY, lightZ));
-        const __m128 reflectedX = _mm_sub_ps(_mm_mul_ps(twiceCosine, normalX), lightX);
-        const __m128 reflectedY = _mm_sub_ps(_mm_mul_ps(twiceCosine, normalY), lightY);
-        const __m128 reflectedZ = _mm_sub_ps(_mm_mul_ps(twiceCosine, normalZ), lightZ);
-        const __m128 highlight = clampBelowAtZero(dot3(eyeX, eyeY, eyeZ, reflectedX, reflectedY, reflectedZ));
-
-        const __m128i colors = textured ? litColors(shader, u, v, diffuse, highlight, visible)
-                                        : litColorsOneByOne(shader, u, v, diffuse, highlight);
-        int written = visible;
-        if (target.alphaTest) {
-            written &= _mm_movemask_ps(_mm_castsi128_ps(_mm_slli_epi32(colors, 16)));
-        }
-        if (written == 0) {
-            continue;
-        }
-        const __m128i colors16 = _mm_and_si128(narrowTo16(colors), _mm_set1_epi16(0x7FFF));
-        if (written == 0xF) {
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(colorPixel), colors16);
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(depthPixel), depth);
-            continue;
-        }
-        alignas(16) uint16_t colorLanes[8];
-        alignas(16) uint16_t depthLanes[8];
-        _mm_store_si128(reinterpret_cast<__m128i*>(colorLanes), colors16);
-        _mm_store_si128(reinterpret_cast<__m128i*>(depthLanes), depth);
-        for (int j = 0; j < lanes; ++j) {
-            if ((written >> j) & 1) {
-                colorPixel[j] = colorLanes[j];
-                depthPixel[j] = depthLanes[j];
-            }
+        queuedColor_[queuedCount_] = colorPixel;
+        queuedDepth_[queuedCount_] = depthPixel;
+        if (++queuedCount_ == 4) {
+            finish();
         }
     }
+}
+
+void PhongSpanBatch::finish()
+{
+    if (queuedCount_ == 0) {
+        return;
+    }
+    const auto& shader = static_cast<const PhongPixelShader&>(*target_.pixelShader);
+    const bool textured = shader.texture != nullptr && shader.texture->pixels() != nullptr;
+    // Lanes without a pixel repeat the first pixel: ordinary numbers, which keep the unused
+    // lanes' arithmetic as fast as the others'.
+    __m128 lanesOf[4][4];
+    for (int block = 0; block < 4; ++block) {
+        for (int j = 0; j < 4; ++j) {
+            lanesOf[block][j] = _mm_load_ps(queued_[block][j < queuedCount_ ? j : 0]);
+        }
+    }
+    shadeFour(target_, shader, textured, lanesOf, queuedCount_, ScatteredPixels{queuedColor_, queuedDepth_, queuedCount_});
+    queuedCount_ = 0;
 }
 
 #else
@@ -302,7 +376,16 @@ bool hasFourPixelPhongSpan()
     return false;
 }
 
-void drawPhongSpanFourAtATime(const FillTarget&, int, int32_t, int32_t, const float*, const float*, float, int32_t)
+PhongSpanBatch::PhongSpanBatch(const FillTarget& target)
+    : target_(target)
+{
+}
+
+void PhongSpanBatch::drawSpan(int, int32_t, int32_t, const float*, const float*, float, int32_t)
+{
+}
+
+void PhongSpanBatch::finish()
 {
 }
 

@@ -78,6 +78,34 @@ inline Color& shadeWith(const PixelShader* shader, Color& out, const float* in)
     }
 }
 
+// The pixels of a span that lie on the surface, x <= pixel < end, skipped pixels after its left
+// end, and the reciprocal that spreads the span's values over its pixels.
+struct SpanPixels {
+    int32_t x;
+    int32_t end;
+    int32_t skipped;
+    float inverse;
+};
+
+// False when the span has no pixel on the surface.
+inline bool locateSpan(const FillTarget& target, const float* left, const float* right, SpanPixels& span)
+{
+    const int32_t xa = toPixel(left[0]);
+    const int32_t xb = toPixel(right[0]);
+    if (xb <= xa) {
+        return false;
+    }
+    // The step divides by the pixel count plus one, so the last pixel stays short of the
+    // right end's values, as along the edges.
+    span.inverse = 1.0f / static_cast<float>(static_cast<int64_t>(xb) - xa + 1);
+    // Confine the span to the surface. Clipping keeps real spans inside; only numerically
+    // hostile geometry gets here, so entering late need not reproduce the stepping exactly.
+    span.x = std::max(xa, 0);
+    span.end = std::min(xb, target.colorSurface->width());
+    span.skipped = span.x - xa;
+    return span.x < span.end;
+}
+
 // The span loop. Size and Blend fix the vertex size and blend mode at compile time (ANY reads
 // them from the target), so the common case runs without per-pixel decisions and its fixed-length
 // loops over the interpolated floats compile to vector instructions; every lane still performs
@@ -85,55 +113,31 @@ inline Color& shadeWith(const PixelShader* shader, Color& out, const float* in)
 template <typename Shader, int Size, int Blend>
 void drawSpanWith(const FillTarget& target, int y, const float* left, const float* right)
 {
-    const int32_t xa = toPixel(left[0]);
-    const int32_t xb = toPixel(right[0]);
-    if (xb <= xa) {
+    SpanPixels span;
+    if (!locateSpan(target, left, right, span)) {
         return;
     }
     const int size = Size != ANY ? Size : target.vertexSize;
     const int32_t blendMode = Blend != ANY ? Blend : target.blendMode;
 
-    // The step divides by the pixel count plus one, so the last pixel stays short of the
-    // right end's values, as along the edges.
-    const float inverse = 1.0f / static_cast<float>(static_cast<int64_t>(xb) - xa + 1);
-    if constexpr (std::is_same_v<Shader, PhongPixelShader>) {
-        if (hasFourPixelPhongSpan()) {
-            const int32_t end = std::min(xb, target.colorSurface->width());
-            const int32_t x = std::max(xa, 0);
-            if (x < end) {
-                drawPhongSpanFourAtATime(target, y, x, end, left, right, inverse, x - xa);
-            }
-            return;
-        }
-    }
-
     float current[MAX_VERTEX_OUTPUT_SIZE] = {};
     float step[MAX_VERTEX_OUTPUT_SIZE] = {};
     for (int k = 2; k < size; ++k) {
         current[k] = left[k];
-        step[k] = (right[k] - left[k]) * inverse;
+        step[k] = (right[k] - left[k]) * span.inverse;
     }
-
-    // Confine the span to the surface. Clipping keeps real spans inside; only numerically
-    // hostile geometry gets here, so entering late need not reproduce the stepping exactly.
-    int32_t x = xa;
-    const int32_t end = std::min(xb, target.colorSurface->width());
-    if (x < 0) {
-        const float skipped = static_cast<float>(-static_cast<int64_t>(x));
+    if (span.skipped > 0) {
+        const float skipped = static_cast<float>(span.skipped);
         for (int k = 2; k < size; ++k) {
             current[k] += step[k] * skipped;
         }
-        x = 0;
-    }
-    if (x >= end) {
-        return;
     }
 
     float input[PIXEL_SHADER_INPUT_SIZE] = {};
     const int varyings = size - 4;
-    Pixel16* colorPixel = target.colorSurface->pixelAddress(x, y);
-    Pixel16* depthPixel = target.depthSurface->pixelAddress(x, y);
-    for (; x < end; ++x, ++colorPixel, ++depthPixel) {
+    Pixel16* colorPixel = target.colorSurface->pixelAddress(span.x, y);
+    Pixel16* depthPixel = target.depthSurface->pixelAddress(span.x, y);
+    for (int32_t x = span.x; x < span.end; ++x, ++colorPixel, ++depthPixel) {
         const float w = 1.0f / current[3];
         const float z = current[2] * w;
         const uint16_t depth = truncateToLow16(65535.0f * z);
@@ -155,6 +159,30 @@ void drawSpanWith(const FillTarget& target, int y, const float* left, const floa
         }
     }
 }
+
+// The spans of a polygon drawn one pixel at a time.
+template <typename Shader, int Size, int Blend>
+struct OnePixelSpans {
+    const FillTarget& target;
+
+    void draw(int y, const float* left, const float* right) { drawSpanWith<Shader, Size, Blend>(target, y, left, right); }
+    void finish() {}
+};
+
+// The spans of a polygon with the demo's shaders, four pixels at a time.
+struct PhongSpans {
+    const FillTarget& target;
+    PhongSpanBatch batch{target};
+
+    void draw(int y, const float* left, const float* right)
+    {
+        SpanPixels span;
+        if (locateSpan(target, left, right, span)) {
+            batch.drawSpan(y, span.x, span.end, left, right, span.inverse, span.skipped);
+        }
+    }
+    void finish() { batch.finish(); }
+};
 
 // lerpVertex for a vertex size known at compile time. With SSE2 it works in blocks of four
 // floats, the last block ending at the last float (so it may overlap the one before and write a
@@ -185,10 +213,9 @@ struct Chain {
     int32_t height;
 };
 
-using SpanFunction = void (*)(const FillTarget&, int, const float*, const float*);
-
-template <int Size, SpanFunction DrawSpan>
-void walkPolygon(const FillTarget& target, const float* vertices, int count)
+// Walks the polygon's rows and hands each row's span to spans.draw, then calls spans.finish.
+template <int Size, typename Spans>
+void walkPolygon(const FillTarget& target, const float* vertices, int count, Spans&& spans)
 {
     if (count < 3 || count > MAX_POLYGON_VERTICES) {
         return;
@@ -275,8 +302,9 @@ void walkPolygon(const FillTarget& target, const float* vertices, int count)
             lerpVertex(vertices + left.start * size, vertices + left.end * size, leftVertex, leftT, size);
             lerpVertex(vertices + right.start * size, vertices + right.end * size, rightVertex, rightT, size);
         }
-        DrawSpan(target, y, leftVertex, rightVertex);
+        spans.draw(y, leftVertex, rightVertex);
     }
+    spans.finish();
 }
 
 bool isPhongFastPath(const FillTarget& target)
@@ -316,11 +344,13 @@ void drawSpan(const FillTarget& target, int y, const float* left, const float* r
 
 void fillPolygon(const FillTarget& target, const float* vertices, int count)
 {
-    if (isPhongFastPath(target)) {
-        constexpr int size = PhongVertexShader::OUTPUT_SIZE;
-        walkPolygon<size, drawSpanWith<PhongPixelShader, size, 0>>(target, vertices, count);
+    constexpr int phongSize = PhongVertexShader::OUTPUT_SIZE;
+    if (!isPhongFastPath(target)) {
+        walkPolygon<ANY>(target, vertices, count, OnePixelSpans<PixelShader, ANY, ANY>{target});
+    } else if (hasFourPixelPhongSpan()) {
+        walkPolygon<phongSize>(target, vertices, count, PhongSpans{target});
     } else {
-        walkPolygon<ANY, drawSpanWith<PixelShader, ANY, ANY>>(target, vertices, count);
+        walkPolygon<phongSize>(target, vertices, count, OnePixelSpans<PhongPixelShader, phongSize, 0>{target});
     }
 }
 
