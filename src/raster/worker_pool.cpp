@@ -1,5 +1,6 @@
 #include "raster/worker_pool.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace swr {
@@ -60,19 +61,27 @@ void WorkerPool::run(Task task, void* context, int taskCount)
         }
         return;
     }
-    // Publish the step: its description first, then the claim word, then the wake-up.
-    const uint32_t step = step_.load(std::memory_order_relaxed) + 1;
     task_ = task;
     context_ = context;
-    taskCount_.store(taskCount, std::memory_order_relaxed);
+    taskCount_ = taskCount;
+    for (int first = 0; first < taskCount; first += MAX_STEP_TASKS) {
+        runStep(first, std::min(taskCount - first, MAX_STEP_TASKS));
+    }
+}
+
+void WorkerPool::runStep(int firstTask, int count)
+{
+    // Publish the step: its description first, then the claim word, then the wake-up.
+    const uint32_t step = step_.load(std::memory_order_relaxed) + 1;
+    firstTask_ = firstTask;
     finished_.store(0, std::memory_order_relaxed);
-    claim_.store(static_cast<uint64_t>(step) << 32, std::memory_order_release);
+    claim_.store(uint64_t{step} << 32 | static_cast<uint64_t>(count) << 16, std::memory_order_release);
     step_.store(step, std::memory_order_release);
     step_.notify_all();
 
     runTasks(step);
 
-    for (int done = finished_.load(std::memory_order_acquire); done != taskCount;
+    for (int done = finished_.load(std::memory_order_acquire); done != count;
          done = finished_.load(std::memory_order_acquire)) {
         for (int i = 0; i < SPIN_ITERATIONS && finished_.load(std::memory_order_acquire) == done; ++i) {
             pause();
@@ -87,13 +96,13 @@ void WorkerPool::runTasks(uint32_t step)
 {
     uint64_t claim = claim_.load(std::memory_order_acquire);
     for (;;) {
+        // The step, its task count and the next task travel in one word, so a thread never
+        // pairs one step's task with another's count.
         if (static_cast<uint32_t>(claim >> 32) != step) {
             return; // a later step has begun: this one is complete
         }
-        const auto index = static_cast<int>(static_cast<uint32_t>(claim));
-        // A claim read before the step ended may pair with a later step's count; the exchange
-        // below then fails, since the claim word has moved on.
-        const int count = taskCount_.load(std::memory_order_relaxed);
+        const auto count = static_cast<int>((claim >> 16) & 0xFFFF);
+        const auto index = static_cast<int>(claim & 0xFFFF);
         if (index >= count) {
             return;
         }
@@ -101,7 +110,7 @@ void WorkerPool::runTasks(uint32_t step)
             continue;
         }
         // The claimed task keeps this step open, so its description stays as published.
-        task_(context_, index, count);
+        task_(context_, firstTask_ + index, taskCount_);
         if (finished_.fetch_add(1, std::memory_order_acq_rel) + 1 == count) {
             finished_.notify_all();
         }

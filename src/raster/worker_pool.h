@@ -31,20 +31,29 @@ public:
     void run(Task task, void* context, int taskCount);
 
 private:
+    // A run's tasks go out in steps of at most this many.
+    static constexpr int MAX_STEP_TASKS = 0xFFFF;
+
     void workerLoop();
+    // Runs tasks firstTask .. firstTask + count - 1 of the current run on all threads.
+    void runStep(int firstTask, int count);
     // Claims and runs tasks of the given step until none is left.
     void runTasks(uint32_t step);
 
     std::vector<std::thread> threads_;
-    // The step number (high 32 bits) and the next unclaimed task (low 32 bits), claimed together so
-    // that a late thread can never take a task of a later step.
+    // The step number (bits 32-63), the step's task count (bits 16-31) and its next unclaimed
+    // task (bits 0-15), claimed together so that a late thread can never take a task of a later
+    // step or read a later step's count.
     std::atomic<uint64_t> claim_{0};
     std::atomic<uint32_t> step_{0};
     std::atomic<int> finished_{0};
     std::atomic<bool> stopping_{false};
+    // The run's description, written before a step's claim word is published and read only by
+    // threads that have claimed one of its tasks.
     Task task_ = nullptr;
     void* context_ = nullptr;
-    std::atomic<int> taskCount_{0};
+    int taskCount_ = 0;
+    int firstTask_ = 0;
 };
 
 } // namespace swr
