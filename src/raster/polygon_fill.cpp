@@ -290,7 +290,7 @@ void walkPolygon(const FillTarget& target, const float* vertices, int count, Spa
             right.end = forward(right.end);
             right.height = py[right.end] - py[right.start] + 1;
         }
-        if (y < rowBegin || (target.bandCount > 1 && (y / target.bandHeight) % target.bandCount != target.bandIndex)) {
+        if (y < rowBegin) {
             continue;
         }
         const float leftT = static_cast<float>(y - py[left.start]) / static_cast<float>(left.height);

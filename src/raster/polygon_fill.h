@@ -25,11 +25,6 @@ struct FillTarget {
     // Rows drawn: rowBegin <= y < rowEnd (the whole height for the device's own draws).
     int32_t rowBegin = 0;
     int32_t rowEnd = 0;
-    // Row interleaving between threads: with bandCount > 1 only the rows y whose band
-    // (y / bandHeight) % bandCount equals bandIndex are drawn.
-    int32_t bandHeight = 1;
-    int32_t bandCount = 1;
-    int32_t bandIndex = 0;
     // Allows compiled-in variants for known shaders; they give the same pixels as the general
     // path and exist only for speed (tests switch them off to compare).
     bool fastPaths = true;

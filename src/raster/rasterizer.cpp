@@ -150,8 +150,8 @@ void Rasterizer::draw(const void* vertices, int32_t stride, const uint16_t* indi
     }
 
     // The vertex stage runs here, once per vertex; the threads then set up consecutive shares of
-    // the triangles, and finally each fills its bands of rows from all shares in turn, so every
-    // pixel sees the triangles in submission order.
+    // the triangles, and finally each fills bands of rows from all shares in turn, so every pixel
+    // sees the triangles in submission order.
     // Mark the vertices this draw uses, then shade them in parallel ranges of the index space.
     const size_t cornerCount = static_cast<size_t>(triangles) * 3;
     uint32_t highestIndex = 0;
@@ -164,7 +164,7 @@ void Rasterizer::draw(const void* vertices, int32_t stride, const uint16_t* indi
     workers_->run(&Rasterizer::shadeRange, &vertexJob, threads * SHARES_PER_THREAD);
 
     const int shares = std::min(threads * SHARES_PER_THREAD, static_cast<int>(lanes_.size()));
-    const int bands = std::min(threads * BANDS_PER_THREAD, MAX_BANDS);
+    const int bands = bandCount();
     DrawJob job{this, &target, indices, triangles, shares, bands};
     workers_->run(&Rasterizer::setUpShare, &job, shares);
     workers_->run(&Rasterizer::fillBands, &job, bands);
@@ -184,19 +184,21 @@ void Rasterizer::shadeRange(void* context, int index, int count)
     }
 }
 
-uint64_t Rasterizer::bandMask(int32_t firstRow, int32_t endRow, int bands)
+int Rasterizer::bandCount() const
 {
-    // Row y belongs to band (y / BAND_HEIGHT) % bands; rows above the target are never drawn.
-    const int32_t firstBlock = std::max(firstRow, 0) / BAND_HEIGHT;
-    const int32_t lastBlock = std::max(endRow - 1, 0) / BAND_HEIGHT;
-    if (lastBlock - firstBlock + 1 >= bands) {
-        return bands == 64 ? ~uint64_t{0} : (uint64_t{1} << bands) - 1;
-    }
-    uint64_t mask = 0;
-    for (int32_t block = firstBlock; block <= lastBlock; ++block) {
-        mask |= uint64_t{1} << (block % bands);
-    }
-    return mask;
+    const int wanted = std::max(workers_->size() * BANDS_PER_THREAD, height() / MIN_BAND_ROWS);
+    return std::max(std::min({wanted, MAX_BANDS, height()}), 1);
+}
+
+int32_t Rasterizer::bandRowBegin(int32_t height, int band, int bands)
+{
+    return static_cast<int32_t>(static_cast<int64_t>(height) * band / bands);
+}
+
+int Rasterizer::bandOfRow(int32_t row, int32_t height, int bands)
+{
+    // The last band that begins at or above the row.
+    return static_cast<int>(((static_cast<int64_t>(row) + 1) * bands - 1) / height);
 }
 
 void Rasterizer::setUpShare(void* context, int index, int count)
@@ -206,11 +208,13 @@ void Rasterizer::setUpShare(void* context, int index, int count)
     Lane& lane = device.lanes_[static_cast<size_t>(index)];
     std::copy(std::begin(device.clipPlanes_), std::end(device.clipPlanes_), std::begin(lane.planes));
     lane.used = 0;
-    lane.counts.clear();
-    lane.bands.clear();
+    for (int band = 0; band < job.bands; ++band) {
+        lane.bins[band].clear();
+    }
     const int64_t first = static_cast<int64_t>(job.triangles) * index / count;
     const int64_t last = static_cast<int64_t>(job.triangles) * (index + 1) / count;
     const size_t size = static_cast<size_t>(device.vertexOutputSize_);
+    const int32_t height = device.height();
     float clipBuffers[2][CLIP_BUFFER_FLOATS];
     for (int64_t t = first; t < last; ++t) {
         // Room for the largest polygon the clipper can return, written in place.
@@ -221,11 +225,20 @@ void Rasterizer::setUpShare(void* context, int index, int count)
         const int vertices = device.setUpTriangle(job.indices + t * 3, lane.planes, clipBuffers, polygon);
         int32_t firstRow = 0;
         int32_t endRow = 0;
-        if (vertices >= 3 && polygonRows(polygon, vertices, static_cast<int>(size), firstRow, endRow)) {
-            lane.used += static_cast<size_t>(vertices) * size;
-            lane.counts.push_back(vertices);
-            lane.bands.push_back(bandMask(firstRow, endRow, job.bands));
+        if (vertices < 3 || !polygonRows(polygon, vertices, static_cast<int>(size), firstRow, endRow)) {
+            continue;
         }
+        // Rows outside the target are never drawn.
+        firstRow = std::max(firstRow, 0);
+        endRow = std::min(endRow, height);
+        if (firstRow >= endRow) {
+            continue;
+        }
+        const int lastBand = bandOfRow(endRow - 1, height, job.bands);
+        for (int band = bandOfRow(firstRow, height, job.bands); band <= lastBand; ++band) {
+            lane.bins[band].push_back({lane.used, vertices});
+        }
+        lane.used += static_cast<size_t>(vertices) * size;
     }
 }
 
@@ -233,20 +246,13 @@ void Rasterizer::fillBands(void* context, int index, int count)
 {
     const DrawJob& job = *static_cast<const DrawJob*>(context);
     FillTarget band = *job.target;
-    band.bandHeight = BAND_HEIGHT;
-    band.bandCount = count;
-    band.bandIndex = index;
-    const size_t size = static_cast<size_t>(band.vertexSize);
+    const int32_t height = job.device->height();
+    band.rowBegin = bandRowBegin(height, index, count);
+    band.rowEnd = bandRowBegin(height, index + 1, count);
     for (int share = 0; share < job.shares; ++share) {
         const Lane& lane = job.device->lanes_[static_cast<size_t>(share)];
-        const float* polygon = lane.floats.data();
-        const uint64_t bandBit = uint64_t{1} << index;
-        for (size_t i = 0; i < lane.counts.size(); ++i) {
-            const int vertices = lane.counts[i];
-            if ((lane.bands[i] & bandBit) != 0) {
-                fillPolygon(band, polygon, vertices);
-            }
-            polygon += static_cast<size_t>(vertices) * size;
+        for (const PolygonRef& polygon : lane.bins[index]) {
+            fillPolygon(band, lane.floats.data() + polygon.offset, polygon.vertices);
         }
     }
 }

@@ -60,8 +60,8 @@ public:
     // path; switching them off is for comparing the two.
     void setFastPaths(bool enabled) { fastPaths_ = enabled; }
     // Threads that fill a draw's rows (count <= 0: the default, see defaultRenderThreads). One
-    // thread fills each triangle as soon as it is set up; more fill interleaved bands of rows,
-    // every band drawing all triangles in submission order, so the frame is the same.
+    // thread fills each triangle as soon as it is set up; more fill bands of rows, every band
+    // drawing all triangles in submission order, so the frame is the same.
     void setThreadCount(int count);
     int threadCount() const;
     bool alphaTest() const { return alphaTest_ != 0; }
@@ -93,8 +93,8 @@ private:
     void projectVertex(const float* vertex, float* projected) const;
 
     // A draw shared by the threads: the triangles are set up in consecutive shares, each into its
-    // own lane; then the rows are filled in interleaved bands, each band drawing every lane's
-    // polygons in order. Both steps are cut finer than the thread count, so that the work spreads
+    // own lane; then the rows are filled in bands, each band drawing every lane's polygons in
+    // order. Both steps are cut finer than the thread count, so that the work spreads
     // evenly even when a core is busy with something else.
     struct DrawJob {
         Rasterizer* device;
@@ -104,15 +104,24 @@ private:
         int shares;
         int bands;
     };
+    struct PolygonRef {
+        size_t offset; // of its first float in the lane
+        int vertices;
+    };
+    static constexpr int MAX_BANDS = 64;
     struct Lane {
         ClipPlane planes[CLIP_PLANE_COUNT];
         std::vector<float> floats; // the first used floats hold the polygons
         size_t used = 0;
-        std::vector<int> counts;
-        // Per polygon, bit b set when it has rows in band b.
-        std::vector<uint64_t> bands;
+        // bins[b]: the polygons with rows in band b, in submission order.
+        std::vector<PolygonRef> bins[MAX_BANDS];
     };
-    static uint64_t bandMask(int32_t firstRow, int32_t endRow, int bands);
+    // The number of bands a draw's rows are divided into.
+    int bandCount() const;
+    // The first row of band `band` of `bands` dividing `height` rows.
+    static int32_t bandRowBegin(int32_t height, int band, int bands);
+    // The band of a row 0 <= row < height.
+    static int bandOfRow(int32_t row, int32_t height, int bands);
 
     // Clearing and presenting large frames are shared out by rows too.
     bool shareWholeFrameWork() const;
@@ -157,11 +166,12 @@ private:
     ClipPlane clipPlanes_[CLIP_PLANE_COUNT];
     bool fastPaths_ = true;
 
-    // Rows are dealt out in bands of this height, in turn.
-    static constexpr int32_t BAND_HEIGHT = 8;
+    // Rows are dealt out in bands of consecutive rows, at least BANDS_PER_THREAD per thread so
+    // that a thread that finishes early takes another, and in large frames as many as bands of
+    // MIN_BAND_ROWS rows make, up to MAX_BANDS.
     static constexpr int SHARES_PER_THREAD = 4;
-    static constexpr int BANDS_PER_THREAD = 2;
-    static constexpr int MAX_BANDS = 64;
+    static constexpr int BANDS_PER_THREAD = 4;
+    static constexpr int32_t MIN_BAND_ROWS = 16;
     static constexpr int64_t MIN_PIXELS_TO_SHARE = 128 * 1024;
     // Draws with fewer triangles are not worth sharing out.
     static constexpr int32_t MIN_TRIANGLES_TO_SHARE = 64;
