@@ -171,7 +171,7 @@ private:
     // MIN_BAND_ROWS rows make, up to MAX_BANDS.
     static constexpr int SHARES_PER_THREAD = 4;
     static constexpr int BANDS_PER_THREAD = 4;
-    static constexpr int32_t MIN_BAND_ROWS = 16;
+    static constexpr int32_t MIN_BAND_ROWS = 32;
     static constexpr int64_t MIN_PIXELS_TO_SHARE = 128 * 1024;
     // Draws with fewer triangles are not worth sharing out.
     static constexpr int32_t MIN_TRIANGLES_TO_SHARE = 64;
