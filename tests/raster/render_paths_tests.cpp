@@ -110,6 +110,59 @@ TEST(RenderPaths, ThreadsAndCompiledPathsGiveTheSameFrame)
     }
 }
 
+// Draws one triangle with its top vertex on each row in turn (overlapping, at varying depths and
+// colours), so that whatever rows the threads' bands begin at, some band edge passes just below
+// a top vertex and cuts the triangle under it.
+void drawTopsOnEveryRow(TestDevice& device, int threads)
+{
+    device.raster.setThreadCount(threads);
+    VaryingColorPixelShader shader;
+    device.raster.setPixelShader(&shader);
+    std::vector<ClipVertex> vertices;
+    std::vector<uint16_t> indices;
+    const int height = device.raster.height();
+    for (int row = 0; row < height; ++row) {
+        const float x = static_cast<float>((row * 7) % 80);
+        const float top = static_cast<float>(row) + 0.25f;
+        const float depth = 0.2f + 0.6f * static_cast<float>((row * 5) % 11) / 11.0f;
+        const auto first = static_cast<uint16_t>(vertices.size());
+        vertices.push_back(device.at(x + 6.0f, top, depth, 1.0f, {255.0f, 0.0f, 40.0f}));
+        vertices.push_back(device.at(x + 13.0f, top + 5.5f, depth, 1.0f, {0.0f, 255.0f, 90.0f}));
+        vertices.push_back(device.at(x, top + 4.0f, depth + 0.1f, 1.0f, {30.0f, 60.0f, 255.0f}));
+        for (int k = 0; k < 3; ++k) {
+            indices.push_back(static_cast<uint16_t>(first + k));
+        }
+    }
+    device.draw(vertices, indices);
+}
+
+TEST(RenderPaths, BandEdgesBelowTopVerticesChangeNothing)
+{
+    TestDevice reference(96, 72, 7);
+    drawTopsOnEveryRow(reference, 1);
+    int drawn = 0;
+    for (int y = 0; y < 72; ++y) {
+        for (int x = 0; x < 96; ++x) {
+            drawn += reference.depth(x, y) != 65535 ? 1 : 0;
+        }
+    }
+    ASSERT_GT(drawn, 1000) << "the triangles must face the viewer";
+    for (int threads : {2, 3, 8}) {
+        TestDevice device(96, 72, 7);
+        drawTopsOnEveryRow(device, threads);
+        int differing = 0;
+        for (int y = 0; y < 72; ++y) {
+            for (int x = 0; x < 96; ++x) {
+                differing += *device.raster.colorSurface().pixelAddress(x, y) !=
+                             *reference.raster.colorSurface().pixelAddress(x, y);
+                differing += *device.raster.depthSurface().pixelAddress(x, y) !=
+                             *reference.raster.depthSurface().pixelAddress(x, y);
+            }
+        }
+        EXPECT_EQ(differing, 0) << threads << " threads";
+    }
+}
+
 TEST(RasterizerPresent, CopiesThroughThePaintersKeyAndClip)
 {
     Rasterizer raster;
