@@ -25,7 +25,7 @@ void Rasterizer::init(int width, int height)
     depthSurface_.create(width, height);
     setViewVolumePlanes(clipPlanes_);
     if (!vertexCache_) {
-        vertexCache_ = std::make_unique_for_overwrite<float[]>(CACHE_ENTRIES * MAX_VERTEX_OUTPUT_SIZE);
+        vertexCache_ = std::make_unique_for_overwrite<CachedVertex[]>(CACHE_ENTRIES);
         cacheStamp_ = std::make_unique<uint32_t[]>(CACHE_ENTRIES);
         drawNumber_ = 0;
     }
@@ -165,9 +165,17 @@ void Rasterizer::draw(const void* vertices, int32_t stride, const uint16_t* indi
 
     const int shares = std::min(threads * SHARES_PER_THREAD, static_cast<int>(lanes_.size()));
     const int bands = bandCount();
-    DrawJob job{this, &target, indices, triangles, shares, bands};
+    DrawJob job{this, target, indices, triangles, shares, bands, 0, {}};
     workers_->run(&Rasterizer::setUpShare, &job, shares);
-    workers_->run(&Rasterizer::fillBands, &job, bands);
+    for (int band = 0; band < bands; ++band) {
+        for (int share = 0; share < shares; ++share) {
+            if (!lanes_[static_cast<size_t>(share)].bins[band].empty()) {
+                job.filledBand[job.filledBands++] = band;
+                break;
+            }
+        }
+    }
+    workers_->run(&Rasterizer::fillBands, &job, job.filledBands);
 }
 
 void Rasterizer::shadeRange(void* context, int index, int count)
@@ -242,13 +250,14 @@ void Rasterizer::setUpShare(void* context, int index, int count)
     }
 }
 
-void Rasterizer::fillBands(void* context, int index, int count)
+void Rasterizer::fillBands(void* context, int index, int)
 {
     const DrawJob& job = *static_cast<const DrawJob*>(context);
-    FillTarget band = *job.target;
+    FillTarget band = job.target;
     const int32_t height = job.device->height();
-    band.rowBegin = bandRowBegin(height, index, count);
-    band.rowEnd = bandRowBegin(height, index + 1, count);
+    index = job.filledBand[index];
+    band.rowBegin = bandRowBegin(height, index, job.bands);
+    band.rowEnd = bandRowBegin(height, index + 1, job.bands);
     for (int share = 0; share < job.shares; ++share) {
         const Lane& lane = job.device->lanes_[static_cast<size_t>(share)];
         for (const PolygonRef& polygon : lane.bins[index]) {

@@ -83,7 +83,7 @@ private:
     void shadeVertex(const uint8_t* vertexBase, int32_t stride, uint16_t index);
     float* cachedVertex(uint16_t index) const
     {
-        return vertexCache_.get() + static_cast<size_t>(index) * MAX_VERTEX_OUTPUT_SIZE;
+        return vertexCache_[index].floats;
     }
     // Takes one triangle of shaded vertices through the back-face test, clipping against planes
     // and projection. Returns the number of polygon vertices to fill (0 when nothing is left),
@@ -96,20 +96,26 @@ private:
     // own lane; then the rows are filled in bands, each band drawing every lane's polygons in
     // order. Both steps are cut finer than the thread count, so that the work spreads
     // evenly even when a core is busy with something else.
-    struct DrawJob {
+    static constexpr int MAX_BANDS = 64;
+    // The jobs live on the calling thread's stack while the pool's threads read them: each takes
+    // whole cache lines, so that the caller's own stack writes never share a line with them.
+    struct alignas(64) DrawJob {
         Rasterizer* device;
-        const FillTarget* target;
+        FillTarget target;
         const uint16_t* indices;
         int32_t triangles;
         int shares;
         int bands;
+        // The bands that hold polygons, found after set-up; only these are filled.
+        int filledBands = 0;
+        int filledBand[MAX_BANDS];
     };
     struct PolygonRef {
         size_t offset; // of its first float in the lane
         int vertices;
     };
-    static constexpr int MAX_BANDS = 64;
-    struct Lane {
+    // Lanes are written by different threads at once: each starts on a cache line of its own.
+    struct alignas(64) Lane {
         ClipPlane planes[CLIP_PLANE_COUNT];
         std::vector<float> floats; // the first used floats hold the polygons
         size_t used = 0;
@@ -125,13 +131,13 @@ private:
 
     // Clearing and presenting large frames are shared out by rows too.
     bool shareWholeFrameWork() const;
-    struct ClearJob {
+    struct alignas(64) ClearJob {
         Rasterizer* device;
         uint32_t flags;
         Pixel16 colorValue;
         Pixel16 depthValue;
     };
-    struct PresentJob {
+    struct alignas(64) PresentJob {
         const Rasterizer* device;
         Painter* painter;
         int x;
@@ -141,7 +147,7 @@ private:
     static void presentRows(void* context, int index, int count);
     // The vertex stage of a shared draw: every vertex stamped with this draw's number, below
     // indexCount, is shaded by the range that holds it.
-    struct VertexJob {
+    struct alignas(64) VertexJob {
         const Rasterizer* device;
         const uint8_t* vertexBase;
         int32_t stride;
@@ -182,7 +188,11 @@ private:
     // is shaded once per draw. Entry i holds index i's output; cacheStamp_[i] tells which draw
     // wrote it, so nothing needs clearing between draws.
     static constexpr size_t CACHE_ENTRIES = 65536;
-    std::unique_ptr<float[]> vertexCache_;
+    // One cache line per entry: threads shading neighbouring ranges never share a line.
+    struct alignas(64) CachedVertex {
+        float floats[MAX_VERTEX_OUTPUT_SIZE];
+    };
+    std::unique_ptr<CachedVertex[]> vertexCache_;
     std::unique_ptr<uint32_t[]> cacheStamp_;
     uint32_t drawNumber_ = 0;
 };

@@ -1,21 +1,38 @@
 #include "raster/worker_pool.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 
 namespace swr {
 
 namespace {
 
-// Steps come in quick succession during a frame; a short spin before sleeping saves the
-// wake-up latency of a blocking wait on each of them.
-constexpr int SPIN_ITERATIONS = 4000;
+// Steps come in quick succession during a frame, and frames follow one another within a
+// millisecond or so; spinning that long before sleeping saves the wake-up latency of a blocking
+// wait (tens of microseconds) on each of them. The spin is measured in time, since the length of
+// a pause instruction differs widely between processors.
+constexpr auto SPIN_TIME = std::chrono::microseconds(500);
 
 inline void pause()
 {
 #if defined(__x86_64__) || defined(__i386__)
     __builtin_ia32_pause();
 #endif
+}
+
+// Spins until value no longer holds old or SPIN_TIME has passed, then waits blocking until it
+// changes.
+template <typename T>
+void waitForChange(const std::atomic<T>& value, T old)
+{
+    const auto giveUp = std::chrono::steady_clock::now() + SPIN_TIME;
+    for (int i = 1; value.load(std::memory_order_acquire) == old; ++i) {
+        pause();
+        if (i % 64 == 0 && std::chrono::steady_clock::now() > giveUp) {
+            value.wait(old, std::memory_order_acquire);
+        }
+    }
 }
 
 } // namespace
@@ -83,12 +100,7 @@ void WorkerPool::runStep(int firstTask, int count)
 
     for (int done = finished_.load(std::memory_order_acquire); done != count;
          done = finished_.load(std::memory_order_acquire)) {
-        for (int i = 0; i < SPIN_ITERATIONS && finished_.load(std::memory_order_acquire) == done; ++i) {
-            pause();
-        }
-        if (finished_.load(std::memory_order_acquire) == done) {
-            finished_.wait(done, std::memory_order_acquire);
-        }
+        waitForChange(finished_, done);
     }
 }
 
@@ -122,12 +134,7 @@ void WorkerPool::workerLoop()
 {
     uint32_t seen = 0;
     for (;;) {
-        for (int i = 0; i < SPIN_ITERATIONS && step_.load(std::memory_order_acquire) == seen; ++i) {
-            pause();
-        }
-        while (step_.load(std::memory_order_acquire) == seen) {
-            step_.wait(seen, std::memory_order_acquire);
-        }
+        waitForChange(step_, seen);
         if (stopping_.load(std::memory_order_acquire)) {
             return;
         }

@@ -44,10 +44,12 @@ private:
     // The step number (bits 32-63), the step's task count (bits 16-31) and its next unclaimed
     // task (bits 0-15), claimed together so that a late thread can never take a task of a later
     // step or read a later step's count.
-    std::atomic<uint64_t> claim_{0};
-    std::atomic<uint32_t> step_{0};
-    std::atomic<int> finished_{0};
-    std::atomic<bool> stopping_{false};
+    // Each counter has a cache line of its own: threads spinning on one must not slow down the
+    // updates of another.
+    alignas(64) std::atomic<uint64_t> claim_{0};
+    alignas(64) std::atomic<uint32_t> step_{0};
+    alignas(64) std::atomic<int> finished_{0};
+    alignas(64) std::atomic<bool> stopping_{false};
     // The run's description, written before a step's claim word is published and read only by
     // threads that have claimed one of its tasks.
     Task task_ = nullptr;
