@@ -307,6 +307,44 @@ void BM_DrawSpan(benchmark::State& state)
 }
 BENCHMARK(BM_DrawSpan)->ArgName("hidden")->Arg(0)->Arg(1);
 
+// The same 1920 x 16 pixels drawn as one quad through fillPolygon, which takes the compiled
+// four-pixel path for the scene's shaders (drawSpan above is the general path through the
+// shader interface).
+void BM_FillWideQuad(benchmark::State& state)
+{
+    const Program* program = sharedScene(state);
+    if (program == nullptr) {
+        return;
+    }
+    const bool hidden = state.range(0) != 0;
+    constexpr int WIDTH = 1920;
+    constexpr int ROWS = 16;
+    Rasterizer rasterizer;
+    rasterizer.init(WIDTH, ROWS);
+    rasterizer.clear(CLEAR_COLOR | CLEAR_DEPTH, GREY, hidden ? 0.0f : 1.0f);
+    const FillTarget target = makeFillTarget(rasterizer, program->phongPixelShader);
+    // Clockwise from the top left; the bottom row (y = ROWS) is not drawn.
+    const float corners[4][2] = {{0.0f, 0.0f}, {static_cast<float>(WIDTH), 0.0f},
+                                 {static_cast<float>(WIDTH), static_cast<float>(ROWS)}, {0.0f, static_cast<float>(ROWS)}};
+    float quad[4 * VERTEX_SIZE];
+    for (int k = 0; k < 4; ++k) {
+        float* v = quad + k * VERTEX_SIZE;
+        v[0] = corners[k][0];
+        v[1] = corners[k][1];
+        v[2] = 0.25f;
+        v[3] = 1.0f;
+        writeVaryings(v, corners[k][0] > 0.0f ? 0.5f : 0.0f);
+        v[13] += corners[k][0] > 0.0f ? 3.0f : 0.0f;
+    }
+    for (auto _ : state) {
+        fillPolygon(target, quad, 4);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t{WIDTH} * ROWS);
+    state.SetLabel("items = pixels");
+}
+BENCHMARK(BM_FillWideQuad)->ArgName("hidden")->Arg(0)->Arg(1);
+
 void BM_PixelShader(benchmark::State& state)
 {
     const Program* program = sharedScene(state);
