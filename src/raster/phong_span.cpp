@@ -290,11 +290,6 @@ inline void shadeFour(const FillTarget& target, const PhongPixelShader& shader, 
 
 } // namespace
 
-bool hasFourPixelPhongSpan()
-{
-    return true;
-}
-
 PhongSpanBatch::PhongSpanBatch(const FillTarget& target)
     : target_(target)
 {
@@ -370,11 +365,6 @@ void PhongSpanBatch::finish()
 }
 
 #else
-
-bool hasFourPixelPhongSpan()
-{
-    return false;
-}
 
 PhongSpanBatch::PhongSpanBatch(const FillTarget& target)
     : target_(target)

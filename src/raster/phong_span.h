@@ -6,7 +6,14 @@
 namespace swr {
 
 // True when this build has the four-pixel loop.
-bool hasFourPixelPhongSpan();
+constexpr bool hasFourPixelPhongSpan()
+{
+#if defined(__SSE2__)
+    return true;
+#else
+    return false;
+#endif
+}
 
 // Draws the spans of one polygon exactly as the one-pixel loop with PhongPixelShader, vertex size
 // 15 and blend mode 0 does, shading four pixels at a time. Pixels left over at the end of a span
