@@ -276,20 +276,28 @@ void BM_FillTinyPolygons(benchmark::State& state)
 }
 BENCHMARK(BM_FillTinyPolygons);
 
-// Full-width spans of a 1920-pixel frame. Visible: every pixel passes the depth test and is
-// shaded. Hidden: the depth buffer holds the nearest value, so every pixel is rejected.
+// The span benchmarks draw ROWS full rows of a WIDTH-pixel frame. Visible: every pixel passes
+// the depth test and is shaded. Hidden: the depth buffer holds the nearest value, so every pixel
+// is rejected.
+constexpr int SPAN_WIDTH = 1920;
+constexpr int SPAN_ROWS = 16;
+
+void initSpanFrame(Rasterizer& rasterizer, bool hidden)
+{
+    rasterizer.init(SPAN_WIDTH, SPAN_ROWS);
+    rasterizer.clear(CLEAR_COLOR | CLEAR_DEPTH, GREY, hidden ? 0.0f : 1.0f);
+}
+
 void BM_DrawSpan(benchmark::State& state)
 {
     const Program* program = sharedScene(state);
     if (program == nullptr) {
         return;
     }
-    const bool hidden = state.range(0) != 0;
-    constexpr int WIDTH = 1920;
-    constexpr int ROWS = 16;
+    constexpr int WIDTH = SPAN_WIDTH;
+    constexpr int ROWS = SPAN_ROWS;
     Rasterizer rasterizer;
-    rasterizer.init(WIDTH, ROWS);
-    rasterizer.clear(CLEAR_COLOR | CLEAR_DEPTH, GREY, hidden ? 0.0f : 1.0f);
+    initSpanFrame(rasterizer, state.range(0) != 0);
     const FillTarget target = makeFillTarget(rasterizer, program->phongPixelShader);
     float left[VERTEX_SIZE] = {0.0f, 0.0f, 0.25f, 1.0f};
     float right[VERTEX_SIZE] = {static_cast<float>(WIDTH), 0.0f, 0.25f, 1.0f};
@@ -316,12 +324,10 @@ void BM_FillWideQuad(benchmark::State& state)
     if (program == nullptr) {
         return;
     }
-    const bool hidden = state.range(0) != 0;
-    constexpr int WIDTH = 1920;
-    constexpr int ROWS = 16;
+    constexpr int WIDTH = SPAN_WIDTH;
+    constexpr int ROWS = SPAN_ROWS;
     Rasterizer rasterizer;
-    rasterizer.init(WIDTH, ROWS);
-    rasterizer.clear(CLEAR_COLOR | CLEAR_DEPTH, GREY, hidden ? 0.0f : 1.0f);
+    initSpanFrame(rasterizer, state.range(0) != 0);
     const FillTarget target = makeFillTarget(rasterizer, program->phongPixelShader);
     // Clockwise from the top left; the bottom row (y = ROWS) is not drawn.
     const float corners[4][2] = {{0.0f, 0.0f}, {static_cast<float>(WIDTH), 0.0f},
