@@ -1,8 +1,8 @@
 #include "raster/phong_span.h"
 
 #include <algorithm>
+#include <utility>
 
-#include "raster/float_convert.h"
 #include "raster/phong_shaders.h"
 #include "surface/surface.h"
 #include "surface/texture_sampling.h"
@@ -12,6 +12,13 @@
 #endif
 
 namespace swr {
+
+PhongSpanBatch::PhongSpanBatch(const FillTarget& target)
+    : target_(target),
+      shader_(static_cast<const PhongPixelShader&>(*target.pixelShader)),
+      textured_(shader_.texture != nullptr && shader_.texture->pixels() != nullptr)
+{
+}
 
 #if defined(__SSE2__)
 
@@ -160,6 +167,24 @@ inline __m128i litColorsOneByOne(const PhongPixelShader& shader, __m128 u, __m12
     return _mm_load_si128(reinterpret_cast<const __m128i*>(packed));
 }
 
+// Writes lane j of the low four 16-bit lanes of colors16 and depths16, for every bit j set in
+// written, to the colour and depth pixels place(j) returns.
+template <typename Place>
+inline void writeLanes(int written, __m128i colors16, __m128i depths16, Place place)
+{
+    alignas(16) uint16_t colorLanes[8];
+    alignas(16) uint16_t depthLanes[8];
+    _mm_store_si128(reinterpret_cast<__m128i*>(colorLanes), colors16);
+    _mm_store_si128(reinterpret_cast<__m128i*>(depthLanes), depths16);
+    for (int j = 0; j < 4; ++j) {
+        if ((written >> j) & 1) {
+            const auto [color, depth] = place(j);
+            *color = colorLanes[j];
+            *depth = depthLanes[j];
+        }
+    }
+}
+
 // Where a block's pixels go: four neighbours on a row.
 struct RowOfFour {
     Pixel16* color;
@@ -173,20 +198,11 @@ struct RowOfFour {
             _mm_storel_epi64(reinterpret_cast<__m128i*>(depth), depths16);
             return;
         }
-        alignas(16) uint16_t colorLanes[8];
-        alignas(16) uint16_t depthLanes[8];
-        _mm_store_si128(reinterpret_cast<__m128i*>(colorLanes), colors16);
-        _mm_store_si128(reinterpret_cast<__m128i*>(depthLanes), depths16);
-        for (int j = 0; j < 4; ++j) {
-            if ((written >> j) & 1) {
-                color[j] = colorLanes[j];
-                depth[j] = depthLanes[j];
-            }
-        }
+        writeLanes(written, colors16, depths16, [this](int j) { return std::pair{color + j, depth + j}; });
     }
 };
 
-// Where a block's pixels go: up to four pixels anywhere (lanes without a place are never written).
+// Where a block's pixels go: up to four pixels anywhere; only lanes below count are ever written.
 struct ScatteredPixels {
     Pixel16* const* color;
     Pixel16* const* depth;
@@ -202,16 +218,7 @@ struct ScatteredPixels {
     }
     void write(int written, __m128i colors16, __m128i depths16) const
     {
-        alignas(16) uint16_t colorLanes[8];
-        alignas(16) uint16_t depthLanes[8];
-        _mm_store_si128(reinterpret_cast<__m128i*>(colorLanes), colors16);
-        _mm_store_si128(reinterpret_cast<__m128i*>(depthLanes), depths16);
-        for (int j = 0; j < count; ++j) {
-            if ((written >> j) & 1) {
-                *color[j] = colorLanes[j];
-                *depth[j] = depthLanes[j];
-            }
-        }
+        writeLanes(written, colors16, depths16, [this](int j) { return std::pair{color[j], depth[j]}; });
     }
 };
 
@@ -290,19 +297,12 @@ inline void shadeFour(const FillTarget& target, const PhongPixelShader& shader, 
 
 } // namespace
 
-PhongSpanBatch::PhongSpanBatch(const FillTarget& target)
-    : target_(target)
-{
-}
-
 // The span's floats are stepped one pixel after another, as in the one-pixel loop; each run of
 // four pixels is shaded at once, and the last one to three pixels wait in the queue for the next
 // span's.
 void PhongSpanBatch::drawSpan(int y, int32_t x, int32_t end, const float* left, const float* right, float inverse,
                               int32_t skipped)
 {
-    const auto& shader = static_cast<const PhongPixelShader&>(*target_.pixelShader);
-    const bool textured = shader.texture != nullptr && shader.texture->pixels() != nullptr;
     // The running pixel's floats as four vectors: floats 0-3, 4-7, 8-11 and 11-14 (0 and 1 are
     // not used), each with its step (right - left) * inverse.
     __m128 pixel[4];
@@ -330,7 +330,7 @@ void PhongSpanBatch::drawSpan(int y, int32_t x, int32_t end, const float* left, 
                 pixel[block] = _mm_add_ps(pixel[block], stepVector[block]);
             }
         }
-        shadeFour(target_, shader, textured, lanesOf, 4, RowOfFour{colorPixel, depthPixel});
+        shadeFour(target_, shader_, textured_, lanesOf, 4, RowOfFour{colorPixel, depthPixel});
     }
     for (; x < end; ++x, ++colorPixel, ++depthPixel) {
         for (int block = 0; block < 4; ++block) {
@@ -350,8 +350,6 @@ void PhongSpanBatch::finish()
     if (queuedCount_ == 0) {
         return;
     }
-    const auto& shader = static_cast<const PhongPixelShader&>(*target_.pixelShader);
-    const bool textured = shader.texture != nullptr && shader.texture->pixels() != nullptr;
     // Lanes without a pixel repeat the first pixel: ordinary numbers, which keep the unused
     // lanes' arithmetic as fast as the others'.
     __m128 lanesOf[4][4];
@@ -360,16 +358,12 @@ void PhongSpanBatch::finish()
             lanesOf[block][j] = _mm_load_ps(queued_[block][j < queuedCount_ ? j : 0]);
         }
     }
-    shadeFour(target_, shader, textured, lanesOf, queuedCount_, ScatteredPixels{queuedColor_, queuedDepth_, queuedCount_});
+    shadeFour(target_, shader_, textured_, lanesOf, queuedCount_,
+              ScatteredPixels{queuedColor_, queuedDepth_, queuedCount_});
     queuedCount_ = 0;
 }
 
 #else
-
-PhongSpanBatch::PhongSpanBatch(const FillTarget& target)
-    : target_(target)
-{
-}
 
 void PhongSpanBatch::drawSpan(int, int32_t, int32_t, const float*, const float*, float, int32_t)
 {

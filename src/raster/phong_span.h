@@ -5,6 +5,8 @@
 
 namespace swr {
 
+class PhongPixelShader;
+
 // True when this build has the four-pixel loop.
 constexpr bool hasFourPixelPhongSpan()
 {
@@ -38,6 +40,8 @@ public:
 
 private:
     const FillTarget& target_;
+    const PhongPixelShader& shader_;
+    bool textured_;
     // Up to three waiting pixels: queued_[block][pixel] holds the pixel's floats 0-3, 4-7, 8-11
     // and 11-14, queuedColor_ and queuedDepth_ its places in the buffers.
     alignas(16) float queued_[4][4][4];

@@ -43,12 +43,7 @@ SpecularRamp::SpecularRamp(float power)
     lastBucket_ = firstStepBits_ <= oneBits ? (oneBits - firstStepBits_) >> BUCKET_SHIFT : 0;
     bucketLevels_.resize(lastBucket_ + 1);
     for (uint32_t bucket = 0; bucket <= lastBucket_; ++bucket) {
-        const float start = floatFromBits(firstStepBits_ + (bucket << BUCKET_SHIFT));
-        int level = 0;
-        while (level < 255 && steps_[level + 1] <= start) {
-            ++level;
-        }
-        bucketLevels_[bucket] = static_cast<uint8_t>(level);
+        bucketLevels_[bucket] = levelFrom(0, floatFromBits(firstStepBits_ + (bucket << BUCKET_SHIFT)));
     }
 }
 

@@ -49,14 +49,20 @@ public:
         uint32_t bits;
         std::memcpy(&bits, &highlight, sizeof(bits));
         const uint32_t bucket = std::min((bits - firstStepBits_) >> BUCKET_SHIFT, lastBucket_);
-        int level = bucketLevels_[bucket];
+        return levelFrom(bucketLevels_[bucket], highlight);
+    }
+
+private:
+    // The level of highlight, counting the step positions at or below it from a level known not
+    // to exceed it.
+    uint8_t levelFrom(int level, float highlight) const
+    {
         while (level < 255 && steps_[level + 1] <= highlight) {
             ++level;
         }
         return static_cast<uint8_t>(level);
     }
 
-private:
     // Buckets of 2^BUCKET_SHIFT consecutive float patterns from the first step up to 1.
     static constexpr int BUCKET_SHIFT = 11;
 
