@@ -181,55 +181,33 @@ void Painter::drawLine(const Point& p0, const Point& p1, const Color& lineColor)
         return;
     }
     // Both ends now lie in clip and every pixel between them inside their bounding box, so the
-    // loops write without further tests. Decision values in 64 bits: 2 * dy of a line across
-    // a surface near the 32-bit limits does not fit in 32.
-    if (absolute(int64_t{b.x} - a.x) > absolute(int64_t{b.y} - a.y)) {
-        if (a.x > b.x) {
-            std::swap(a, b);
+    // loop writes without further tests. It takes one pixel per step along the major axis (x when
+    // the line is wider than it is tall, y otherwise, 45 degrees included) and steps the minor
+    // axis when the decision value says so. Decision values in 64 bits: twice the length of a
+    // line across a surface near the 32-bit limits does not fit in 32.
+    const bool xMajor = absolute(int64_t{b.x} - a.x) > absolute(int64_t{b.y} - a.y);
+    auto major = [xMajor](Point& p) -> int32_t& { return xMajor ? p.x : p.y; };
+    auto minor = [xMajor](Point& p) -> int32_t& { return xMajor ? p.y : p.x; };
+    if (major(a) > major(b)) {
+        std::swap(a, b);
+    }
+    const int32_t step = minor(b) > minor(a) ? 1 : -1;
+    const int64_t majorLength = int64_t{major(b)} - major(a);
+    const int64_t minorLength = absolute(int64_t{minor(b)} - minor(a));
+    int64_t d = 2 * minorLength - majorLength;
+    const int64_t straight = 2 * minorLength;
+    const int64_t diagonal = 2 * (minorLength - majorLength);
+    Point p = a;
+    pixelOp(surface->pixelAddress(p.x, p.y), value, alpha);
+    while (major(p) < major(b)) {
+        major(p) += 1;
+        if (d > 0) {
+            minor(p) += step;
+            d += diagonal;
+        } else {
+            d += straight;
         }
-        const int32_t step = b.y > a.y ? 1 : -1;
-        const int64_t dx = int64_t{b.x} - a.x;
-        const int64_t dy = absolute(int64_t{b.y} - a.y);
-        int64_t d = 2 * dy - dx;
-        const int64_t straight = 2 * dy;
-        const int64_t diagonal = 2 * (dy - dx);
-        int32_t x = a.x;
-        int32_t y = a.y;
-        pixelOp(surface->pixelAddress(x, y), value, alpha);
-        while (x < b.x) {
-            x += 1;
-            if (d > 0) {
-                y += step;
-                d += diagonal;
-            } else {
-                d += straight;
-            }
-            pixelOp(surface->pixelAddress(x, y), value, alpha);
-        }
-    } else {
-        // y-major, 45 degrees included.
-        if (a.y > b.y) {
-            std::swap(a, b);
-        }
-        const int32_t step = b.x > a.x ? 1 : -1;
-        const int64_t dy = int64_t{b.y} - a.y;
-        const int64_t dx = absolute(int64_t{b.x} - a.x);
-        int64_t d = 2 * dx - dy;
-        const int64_t straight = 2 * dx;
-        const int64_t diagonal = 2 * (dx - dy);
-        int32_t x = a.x;
-        int32_t y = a.y;
-        pixelOp(surface->pixelAddress(x, y), value, alpha);
-        while (y < b.y) {
-            y += 1;
-            if (d > 0) {
-                x += step;
-                d += diagonal;
-            } else {
-                d += straight;
-            }
-            pixelOp(surface->pixelAddress(x, y), value, alpha);
-        }
+        pixelOp(surface->pixelAddress(p.x, p.y), value, alpha);
     }
 }
 
