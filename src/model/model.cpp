@@ -6,7 +6,7 @@
 #include <string_view>
 #include <utility>
 
-#include "model/file.h"
+#include "io/file.h"
 #include "model/text_reader.h"
 
 namespace swr {

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "model/model.h"
 #include "surface/dib_surface.h"
 #include "surface/surface.h"
 #include "temp_dir.h"

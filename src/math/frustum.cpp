@@ -1,4 +1,4 @@
-#include "raster/frustum.h"
+#include "math/frustum.h"
 
 #include <limits>
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "model/file.h"
+#include "io/file.h"
 #include "surface/surface.h"
 
 namespace swr {

@@ -1,4 +1,4 @@
-#include "model/memory_reader.h"
+#include "io/memory_reader.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,9 +2,9 @@
 // box test.
 #include <cmath>
 
+#include "math/frustum.h"
 #include "math/mat4.h"
-#include "raster/frustum.h"
-#include "raster_test_support.h"
+#include "math_test_support.h"
 
 namespace swr::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "model/debug_console.h"
+#include "platform/debug_console.h"
 
 #include <cerrno>
 #include <cstring>

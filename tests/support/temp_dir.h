@@ -13,7 +13,7 @@ class TempDir {
 public:
     TempDir()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "swr-model-XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "swr-test-XXXXXX").string();
         if (mkdtemp(pattern.data()) != nullptr) {
             path_ = pattern;
         }

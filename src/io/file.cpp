@@ -1,4 +1,4 @@
-#include "model/file.h"
+#include "io/file.h"
 
 #include <cstdint>
 
