@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/frame_times.h"
-#include "surface/font.h"
+#include "text/font.h"
 
 namespace swr {
 

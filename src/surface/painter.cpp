@@ -9,9 +9,9 @@
 
 namespace swr {
 
-Font* defaultFont = nullptr;
+const TextFace* defaultFont = nullptr;
 
-void setDefaultFont(Font* font)
+void setDefaultFont(const TextFace* font)
 {
     defaultFont = font;
 }

@@ -12,11 +12,11 @@
 namespace swr {
 
 class Surface;
-class Font;
+class TextFace;
 
 // The font every new painter starts with; null until a user installs one.
-extern Font* defaultFont;
-void setDefaultFont(Font* font);
+extern const TextFace* defaultFont;
+void setDefaultFont(const TextFace* font);
 
 class Painter {
 public:
@@ -25,7 +25,7 @@ public:
     explicit Painter(Surface& target);
 
     Surface* surface;
-    Font* font;              // copied from defaultFont
+    const TextFace* font;    // copied from defaultFont
     Color color;             // text colour, default opaque black
     Color colorKey;          // transparent colour of copies, default magenta (0xFC1F)
     uint8_t alpha;           // 0..31, third argument of every pixelOp call, default 31

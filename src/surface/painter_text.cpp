@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "surface/font.h"
 #include "surface/painter.h"
 #include "surface/surface.h"
+#include "surface/text_face.h"
 
 namespace swr {
 

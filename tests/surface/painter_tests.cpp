@@ -6,6 +6,7 @@
 #include "surface/dib_surface.h"
 #include "surface/painter.h"
 #include "surface/surface.h"
+#include "surface/text_face.h"
 #include "test_pixels.h"
 
 namespace swr {
@@ -65,11 +66,14 @@ TEST(PainterTest, NewPainterDefaults)
 
 TEST(PainterTest, NewPainterTakesTheDefaultFont)
 {
-    int stand_in = 0;
-    Font* font = reinterpret_cast<Font*>(&stand_in); // never dereferenced
-    setDefaultFont(font);
+    struct NoText : TextFace {
+        void measure(const char*, int32_t&, int32_t&) const override {}
+        void render(const char*, uint8_t*, const Rect&) const override {}
+    };
+    const NoText face;
+    setDefaultFont(&face);
     Surface s;
-    EXPECT_EQ(s.makePainter().font, font);
+    EXPECT_EQ(s.makePainter().font, &face);
     setDefaultFont(nullptr);
     EXPECT_EQ(s.makePainter().font, nullptr);
 }

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "surface/font.h"
+#include "text/font.h"
 #include "surface/image_file.h"
 #include "surface/painter.h"
 #include "surface/surface.h"

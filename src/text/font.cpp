@@ -1,4 +1,4 @@
-#include "surface/font.h"
+#include "text/font.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "surface/cp949_decoder.h"
+#include "text/cp949_decoder.h"
 
 namespace swr {
 

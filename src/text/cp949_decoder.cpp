@@ -1,4 +1,4 @@
-#include "surface/cp949_decoder.h"
+#include "text/cp949_decoder.h"
 
 #include <iconv.h>
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "surface/font.h"
+#include "text/font.h"
 #include "surface/painter.h"
 #include "surface/surface.h"
 #include "test_pixels.h"
@@ -25,7 +25,7 @@ using test::pixel;
 // 1000000001 and 0100000010 with its top 10 pixels above the baseline, advance 11; "C" the
 // rows 1001 starting 3 pixels left of the pen, top 2 above the baseline, advance 6; "g" a 4 x 4
 // block below the baseline; space advances 5.
-const std::string BLOCKS_FONT = std::string(SWR_TEST_DATA_DIR) + "/surface/blocks16.bdf";
+const std::string BLOCKS_FONT = std::string(SWR_TEST_DATA_DIR) + "/text/blocks16.bdf";
 const std::string LATIN_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";  // fonts-dejavu-core
 const std::string KOREAN_FONT = "/usr/share/fonts/truetype/nanum/NanumGothic.ttf"; // fonts-nanum
 
