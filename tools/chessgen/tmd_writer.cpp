@@ -1,8 +1,11 @@
 #include "tmd_writer.h"
 
 #include "atlas.h"
+#include "model/model_writer.h"
 
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 namespace swr::chessgen {
@@ -10,21 +13,15 @@ namespace {
 
 // Fixed six decimals keep the decimal point every Float needs; -0.000000 is
 // written as 0.000000 so that tiny negative noise does not show up in the file.
-void appendFloat(std::string& out, double value) {
+void appendFixedSix(std::string& out, double value) {
     char buffer[64];
     std::snprintf(buffer, sizeof(buffer), "%.6f", std::fabs(value) < 5e-7 ? 0.0 : value);
     out += buffer;
 }
 
-void appendFloats(std::string& out, std::initializer_list<double> values) {
-    for (double value : values) {
-        out += ' ';
-        appendFloat(out, value);
-    }
-}
-
-// Board coordinates (z up, y toward Black) to the file's axes: a half turn about x.
-Vec3d toFile(const Vec3d& v) { return {v.x, -v.y, -v.z}; }
+// Board coordinates (z up, y toward Black) in the renderer's space, where the demo shows +z
+// up and +y toward the eye: y is mirrored so that White is nearest the eye.
+std::array<double, 3> toRenderer(const Vec3d& v) { return {v.x, -v.y, v.z}; }
 
 bool insideAnyRegion(const TexelCoord& texel) {
     const AtlasRegion regions[] = {atlas::LIGHT_SQUARE, atlas::DARK_SQUARE, atlas::BORDER, atlas::LIGHT_PIECE,
@@ -68,49 +65,33 @@ std::vector<std::string> checkScene(const std::vector<SceneMesh>& scene) {
 }
 
 std::string formatModel(const std::vector<SceneMesh>& scene, const std::string& textureName) {
-    std::string out;
-    out += "numMaterials 1\n";
-    out += "material {\n";
-    out += "  name \"chess\"\n";
-    out += "  color_diffuse";
-    appendFloats(out, {1.0, 1.0, 1.0});
-    out += "\n  color_ambient";
-    appendFloats(out, {0.2, 0.2, 0.2});
-    out += "\n  color_specular";
-    appendFloats(out, {1.0, 1.0, 1.0});
-    out += "\n  map_diffuse \"" + textureName + "\"\n";
-    out += "}\n";
-    out += "numMeshes " + std::to_string(scene.size()) + "\n";
+    ModelFileContents model;
+    ModelFileMaterial& material = model.materials.emplace_back();
+    material.name = "chess";
+    material.ambientColor = {0.2, 0.2, 0.2};
+    material.textureName = textureName;
     const double uScale = atlas::WIDTH - 1;
     const double vScale = atlas::HEIGHT - 1;
-    for (const SceneMesh& mesh : scene) {
-        const Vec3d offset = toFile(mesh.origin) + Vec3d(placement::CENTRE_X, 0.0, placement::BOARD_TOP_Z);
-        out += "mesh {\n";
-        out += "  name \"" + mesh.name + "\"\n";
-        out += "  bone_idx 0\n";
-        out += "  frame";
-        appendFloats(out, {offset.x, offset.y, offset.z, 0.0, 0.0, 0.0});
-        out += "\n  material_idx 0\n";
-        out += "  numVerts " + std::to_string(mesh.geometry.vertices().size()) + "\n";
-        out += "  vertices {\n";
-        for (const MeshVertex& v : mesh.geometry.vertices()) {
-            const Vec3d p = toFile(v.position);
-            const Vec3d n = toFile(v.normal);
-            out += "vertex";
+    for (const SceneMesh& sceneMesh : scene) {
+        ModelFileMesh& mesh = model.meshes.emplace_back();
+        mesh.name = sceneMesh.name;
+        mesh.origin = toRenderer(sceneMesh.origin + Vec3d(placement::CENTRE_X, 0.0, -placement::BOARD_TOP_Z));
+        for (const MeshVertex& v : sceneMesh.geometry.vertices()) {
             // Rows grow downward in the texture while the file's v grows upward.
-            appendFloats(out, {p.x, p.y, p.z, n.x, n.y, n.z, v.texel.x / uScale, 1.0 - v.texel.y / vScale});
-            out += '\n';
+            mesh.vertices.push_back({toRenderer(v.position), toRenderer(v.normal),
+                                     {v.texel.x / uScale, 1.0 - v.texel.y / vScale}});
         }
-        out += "  }\n";
-        out += "  numFaces " + std::to_string(mesh.geometry.triangles().size()) + "\n";
-        out += "  faces {\n";
-        for (const Triangle& t : mesh.geometry.triangles()) {
-            out += "face " + std::to_string(t.a) + " " + std::to_string(t.b) + " " + std::to_string(t.c) + "\n";
+        // The y mirror of toRenderer turns the board's clockwise corners the other way.
+        for (const Triangle& t : sceneMesh.geometry.triangles()) {
+            mesh.indices.insert(mesh.indices.end(), {static_cast<uint32_t>(t.c), static_cast<uint32_t>(t.b),
+                                                     static_cast<uint32_t>(t.a)});
         }
-        out += "  }\n";
-        out += "}\n";
     }
-    return out;
+    ModelTextLayout layout;
+    layout.entryIndent = "  ";
+    layout.listIndent = "";
+    layout.appendNumber = appendFixedSix;
+    return formatModelText(model, layout);
 }
 
 } // namespace swr::chessgen

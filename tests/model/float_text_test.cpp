@@ -7,10 +7,10 @@
 #include <limits>
 #include <random>
 
-#include "import/float_text.h"
+#include "model/float_text.h"
 #include "model/text_reader.h"
 
-namespace swr::import {
+namespace swr {
 namespace {
 
 struct ReadBack {
@@ -83,4 +83,4 @@ TEST(FloatText, WritesShortTextAndNeutralisesSpecialValues)
 }
 
 } // namespace
-} // namespace swr::import
+} // namespace swr

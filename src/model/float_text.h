@@ -3,10 +3,10 @@
 // and an optional leading minus, never an exponent.
 #include <string>
 
-namespace swr::import {
+namespace swr {
 
 // Appends the shortest such text that the model reader turns back into exactly value. The
 // value must be finite; -0 is written as 0.0.
 void appendFloat(std::string& out, float value);
 
-} // namespace swr::import
+} // namespace swr

@@ -1,4 +1,4 @@
-#include "import/float_text.h"
+#include "model/float_text.h"
 
 #include <charconv>
 #include <cmath>
@@ -6,7 +6,7 @@
 
 #include "model/text_reader.h"
 
-namespace swr::import {
+namespace swr {
 
 namespace {
 
@@ -57,4 +57,4 @@ void appendFloat(std::string& out, float value)
     out.append(text, length);
 }
 
-} // namespace swr::import
+} // namespace swr
