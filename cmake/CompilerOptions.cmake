@@ -1,3 +1,5 @@
+include(GNUInstallDirs)
+
 # Float results must follow the written evaluation order on every machine: no fused
 # multiply-add contraction, no fast-math, SSE arithmetic (never x87 extended precision).
 # -fno-math-errno only stops the maths functions from setting errno (results are unchanged), which
@@ -24,7 +26,9 @@ function(swr_target_warnings target)
   target_compile_options(${target} PRIVATE ${SWR_WARNINGS})
 endfunction()
 
-# One library target per subsystem folder, made of every .cpp in that folder.
+# One library target per subsystem folder, made of every .cpp in that folder. Headers are
+# included as "<folder>/<file>.h" from the source tree and, once installed, from the package's
+# include directory. Every library is recorded for installation (cmake/Install.cmake).
 #   swr_add_library(<name> [DEPS <targets>...] [EXCLUDE <files>...])
 function(swr_add_library name)
   cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
@@ -34,12 +38,17 @@ function(swr_add_library name)
   endforeach()
   if(sources)
     add_library(${name} STATIC ${sources})
-    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    set(scope PUBLIC)
     swr_target_warnings(${name})
   else()
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
-    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+    set(scope INTERFACE)
   endif()
+  target_include_directories(${name} ${scope}
+    $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/src> $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+  target_link_libraries(${name} ${scope} ${ARG_DEPS})
+  # Code compiled from our headers elsewhere (inline vector maths, templates) must follow the
+  # same float evaluation order as the libraries.
+  target_compile_options(${name} INTERFACE $<INSTALL_INTERFACE:-ffp-contract=off;-fno-fast-math>)
+  set_property(GLOBAL APPEND PROPERTY SWR_LIBRARIES ${name})
 endfunction()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the unit, golden-image and reference-frame tests in an
 # optimised build and again under AddressSanitizer + UndefinedBehaviorSanitizer, the real-window
-# test under Xvfb, and a bounded run of each fuzz target. Installs missing packages first.
+# test under Xvfb, the installed CMake package with the example built on it, and a bounded run
+# of each fuzz target. Installs missing packages first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,6 +14,9 @@ echo "== Optimised build and tests"
 cmake --preset release
 cmake --build --preset release -j"$jobs"
 ctest --preset release -j"$jobs"
+
+echo "== Installed package and example"
+./scripts/check-package.sh build
 
 echo "== Sanitizer build and tests"
 cmake --preset asan
