@@ -81,7 +81,8 @@ std::string formatModel(const std::vector<SceneMesh>& scene, const std::string& 
             mesh.vertices.push_back({toRenderer(v.position), toRenderer(v.normal),
                                      {v.texel.x / uScale, 1.0 - v.texel.y / vScale}});
         }
-        // The y mirror of toRenderer turns the board's clockwise corners the other way.
+        // The renderer, like the board, wants corners counter-clockwise seen from outside;
+        // the y mirror of toRenderer turns them clockwise, so they are reversed.
         for (const Triangle& t : sceneMesh.geometry.triangles()) {
             mesh.indices.insert(mesh.indices.end(), {static_cast<uint32_t>(t.c), static_cast<uint32_t>(t.b),
                                                      static_cast<uint32_t>(t.a)});
