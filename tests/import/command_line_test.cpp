@@ -45,17 +45,19 @@ TEST(ImportCommand, TextureOptionAndMissingTextures)
     ASSERT_TRUE(texture.loadDib16(folder.file("sign.dib16").c_str()));
     EXPECT_EQ(texture.height(), 2);
 
-    // A model naming an image that is not there converts with a white texture and a warning.
+    // A model naming an image that is not there converts with its material's colour (here
+    // Assimp's default grey, 0.6) and a warning that says where it looked.
     folder.writeText("lost.mtl", "newmtl lost\nmap_Kd nowhere.png\n");
     folder.writeText("lost.obj", "mtllib lost.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl lost\nf 1 2 3\n");
     run = runImport({folder.file("lost.obj"), folder.path().string()});
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_NE(run.errors.find("warning"), std::string::npos);
-    EXPECT_NE(run.errors.find("nowhere.png"), std::string::npos) << run.errors;
-    Surface white;
-    ASSERT_TRUE(white.loadDib16(folder.file("lost.dib16").c_str()));
-    EXPECT_EQ(white.width(), 1);
-    EXPECT_EQ(*white.pixelAddress(0, 0), 0xFFFF);
+    EXPECT_NE(run.errors.find("nowhere.png: not found (looked in " + folder.path().string()), std::string::npos)
+        << run.errors;
+    Surface grey;
+    ASSERT_TRUE(grey.loadDib16(folder.file("lost.dib16").c_str()));
+    EXPECT_EQ(grey.width(), 1);
+    EXPECT_EQ(*grey.pixelAddress(0, 0), Color(153, 153, 153, 255).pack());
 }
 
 TEST(ImportCommand, UnusableInputFailsWithItsNameAndWritesNothing)

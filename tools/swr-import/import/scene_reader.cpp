@@ -9,11 +9,13 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <system_error>
 #include <utility>
 
 #include "import/mesh_repair.h"
 #include "import/mesh_split.h"
+#include "import/texture_finder.h"
 
 namespace swr::import {
 
@@ -62,23 +64,94 @@ Vec3 toUnitVec3(const aiVector3D& v)
     return length > 0.0f && std::isfinite(length) ? Vec3(v.x / length, v.y / length, v.z / length) : toVec3(v);
 }
 
-SourceMesh convertMesh(const aiMesh& mesh, const MeshTransform& transform)
+// The vertex as a transform places it.
+Vertex placeVertex(const aiMesh& mesh, unsigned int i, const MeshTransform& transform, bool identity)
+{
+    Vertex vertex;
+    vertex.position = toVec3(identity ? mesh.mVertices[i] : transform.points * mesh.mVertices[i]);
+    // A missing normal is left zero for the repair to fill in.
+    vertex.normal = !mesh.HasNormals()
+                        ? Vec3(0.0f, 0.0f, 0.0f)
+                        : (identity ? toVec3(mesh.mNormals[i]) : toUnitVec3(transform.normals * mesh.mNormals[i]));
+    vertex.texCoord = mesh.HasTextureCoords(0) ? Vec2(mesh.mTextureCoords[0][i].x, mesh.mTextureCoords[0][i].y)
+                                               : Vec2(0.0f, 0.0f);
+    return vertex;
+}
+
+// A node's transform in the scene: its own after all of its ancestors'.
+aiMatrix4x4 worldTransform(const aiNode& node)
+{
+    aiMatrix4x4 matrix = node.mTransformation;
+    for (const aiNode* parent = node.mParent; parent != nullptr; parent = parent->mParent) {
+        matrix = parent->mTransformation * matrix;
+    }
+    return matrix;
+}
+
+void addScaled(aiMatrix4x4& sum, const aiMatrix4x4& matrix, float weight)
+{
+    for (unsigned int r = 0; r < 4; ++r) {
+        for (unsigned int c = 0; c < 4; ++c) {
+            sum[r][c] += weight * matrix[r][c];
+        }
+    }
+}
+
+// The bind pose of a skinned mesh: each vertex goes through its joints' world transforms times
+// their inverse bind matrices (a bone's offset matrix), weighted. The mesh node's own transform
+// plays no part, except for vertices that no joint found in the scene moves. Empty when no
+// joint is found at all.
+std::vector<aiMatrix4x4> skinTransforms(const aiScene& scene, const aiMesh& mesh, const aiMatrix4x4& nodeMatrix)
+{
+    std::vector<aiMatrix4x4> blend(mesh.mNumVertices, aiMatrix4x4(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0));
+    std::vector<float> total(mesh.mNumVertices, 0.0f);
+    bool anyJoint = false;
+    for (unsigned int b = 0; b < mesh.mNumBones; ++b) {
+        const aiBone* bone = mesh.mBones[b];
+        const aiNode* joint = bone == nullptr || scene.mRootNode == nullptr ? nullptr
+                                                                            : scene.mRootNode->FindNode(bone->mName);
+        if (joint == nullptr) {
+            continue;
+        }
+        anyJoint = true;
+        const aiMatrix4x4 skin = worldTransform(*joint) * bone->mOffsetMatrix;
+        for (unsigned int w = 0; w < bone->mNumWeights; ++w) {
+            const aiVertexWeight& weight = bone->mWeights[w];
+            if (weight.mVertexId < mesh.mNumVertices && weight.mWeight > 0.0f && std::isfinite(weight.mWeight)) {
+                addScaled(blend[weight.mVertexId], skin, weight.mWeight);
+                total[weight.mVertexId] += weight.mWeight;
+            }
+        }
+    }
+    if (!anyJoint) {
+        return {};
+    }
+    for (size_t i = 0; i < blend.size(); ++i) {
+        if (total[i] > 0.0f) {
+            aiMatrix4x4 normalised(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+            addScaled(normalised, blend[i], 1.0f / total[i]);
+            blend[i] = normalised;
+        } else {
+            blend[i] = nodeMatrix;
+        }
+    }
+    return blend;
+}
+
+SourceMesh convertMesh(const aiScene& scene, const aiMesh& mesh, const aiMatrix4x4& matrix)
 {
     SourceMesh out;
     out.name = mesh.mName.C_Str();
-    const bool hasNormals = mesh.HasNormals();
-    const bool hasTexCoords = mesh.HasTextureCoords(0);
-    const bool identity = transform.points.IsIdentity();
+    const MeshTransform transform(matrix);
+    const std::vector<aiMatrix4x4> skin = mesh.HasBones() ? skinTransforms(scene, mesh, matrix) : std::vector<aiMatrix4x4>();
+    const bool identity = skin.empty() && transform.points.IsIdentity();
     out.vertices.resize(mesh.mNumVertices);
     for (unsigned int i = 0; i < mesh.mNumVertices; ++i) {
-        Vertex& vertex = out.vertices[i];
-        vertex.position = toVec3(identity ? mesh.mVertices[i] : transform.points * mesh.mVertices[i]);
-        // A missing normal is left zero for the repair to fill in.
-        vertex.normal = !hasNormals ? Vec3(0.0f, 0.0f, 0.0f)
-                                    : (identity ? toVec3(mesh.mNormals[i]) : toUnitVec3(transform.normals * mesh.mNormals[i]));
-        vertex.texCoord = hasTexCoords ? Vec2(mesh.mTextureCoords[0][i].x, mesh.mTextureCoords[0][i].y)
-                                       : Vec2(0.0f, 0.0f);
+        out.vertices[i] = skin.empty() ? placeVertex(mesh, i, transform, identity)
+                                       : placeVertex(mesh, i, MeshTransform(skin[i]), false);
     }
+    // A skinned mesh is taken to keep its facing; a mirrored node turns its triangles over.
+    const bool mirrors = skin.empty() && transform.mirrors;
     out.indices.reserve(static_cast<size_t>(mesh.mNumFaces) * 3);
     for (unsigned int f = 0; f < mesh.mNumFaces; ++f) {
         const aiFace& face = mesh.mFaces[f];
@@ -86,13 +159,40 @@ SourceMesh convertMesh(const aiMesh& mesh, const MeshTransform& transform)
             continue;
         }
         const unsigned int* corner = face.mIndices;
-        if (transform.mirrors) {
+        if (mirrors) {
             out.indices.insert(out.indices.end(), {corner[0], corner[2], corner[1]});
         } else {
             out.indices.insert(out.indices.end(), corner, corner + 3);
         }
     }
     return out;
+}
+
+// Runs the caller's hooks around a call into a foreign library.
+class ForeignCall {
+public:
+    explicit ForeignCall(const ReadOptions& options) : options_(options)
+    {
+        if (options_.enteringLibrary != nullptr) {
+            options_.enteringLibrary();
+        }
+    }
+    ~ForeignCall()
+    {
+        if (options_.leftLibrary != nullptr) {
+            options_.leftLibrary();
+        }
+    }
+    ForeignCall(const ForeignCall&) = delete;
+    ForeignCall& operator=(const ForeignCall&) = delete;
+
+private:
+    const ReadOptions& options_;
+};
+
+bool finiteColor(const aiColor4D& color)
+{
+    return std::isfinite(color.r) && std::isfinite(color.g) && std::isfinite(color.b) && std::isfinite(color.a);
 }
 
 Vec3 materialColor(const aiMaterial& material, const char* key, unsigned int type, unsigned int index,
@@ -117,54 +217,6 @@ bool diffuseTexturePath(const aiMaterial& material, std::string& path)
         }
     }
     return false;
-}
-
-// The material of the first mesh that has a diffuse image, else the first mesh's material.
-unsigned int chooseMaterial(const aiScene& scene, std::string& texturePath)
-{
-    for (unsigned int m = 0; m < scene.mNumMeshes; ++m) {
-        const unsigned int index = scene.mMeshes[m]->mMaterialIndex;
-        if (index < scene.mNumMaterials && diffuseTexturePath(*scene.mMaterials[index], texturePath)) {
-            return index;
-        }
-    }
-    texturePath.clear();
-    return scene.mNumMeshes > 0 ? scene.mMeshes[0]->mMaterialIndex : 0;
-}
-
-size_t countDistinctTextures(const aiScene& scene)
-{
-    std::vector<std::string> seen;
-    for (unsigned int m = 0; m < scene.mNumMeshes; ++m) {
-        const unsigned int index = scene.mMeshes[m]->mMaterialIndex;
-        std::string path;
-        if (index < scene.mNumMaterials && diffuseTexturePath(*scene.mMaterials[index], path) &&
-            std::find(seen.begin(), seen.end(), path) == seen.end()) {
-            seen.push_back(path);
-        }
-    }
-    return seen.size();
-}
-
-// Texture names are written by many tools: relative to the model, absolute, with Windows
-// separators, or with a folder that was not shipped along. The first candidate that exists wins.
-std::string findTextureFile(const std::filesystem::path& modelFolder, std::string name)
-{
-    for (char& c : name) {
-        if (c == '\\') {
-            c = '/';
-        }
-    }
-    const std::filesystem::path written(name);
-    const std::filesystem::path candidates[] = {written.is_absolute() ? written : modelFolder / written,
-                                                modelFolder / written.filename()};
-    for (const std::filesystem::path& candidate : candidates) {
-        std::error_code ignored;
-        if (std::filesystem::is_regular_file(candidate, ignored)) {
-            return candidate.string();
-        }
-    }
-    return std::string();
 }
 
 bool decodeEmbedded(const aiTexture& texture, RgbaImage& image, std::string& error)
@@ -193,56 +245,126 @@ bool decodeEmbedded(const aiTexture& texture, RgbaImage& image, std::string& err
     return true;
 }
 
-void loadTexture(const aiScene& scene, const std::string& modelPath, const std::string& name, SourceModel& model)
+// Decodes each image once, however many materials name it, and warns once per missing name.
+class ImageLoader {
+public:
+    ImageLoader(const aiScene& scene, const std::string& modelPath, const ReadOptions& options, SourceModel& model)
+        : scene_(scene), search_(modelPath, options.textureFolders), options_(options), model_(model)
+    {
+    }
+
+    // Fills the material's image and its source; a failure is only a warning.
+    void load(const std::string& name, SourceMaterial& material)
+    {
+        std::string source;
+        const std::pair<const aiTexture*, int> embedded = scene_.GetEmbeddedTextureAndIndex(name.c_str());
+        if (embedded.first != nullptr) {
+            source = "embedded image " + std::to_string(embedded.second);
+        } else {
+            source = search_.find(name);
+            if (source.empty()) {
+                if (std::find(missing_.begin(), missing_.end(), name) == missing_.end()) {
+                    missing_.push_back(name);
+                    model_.warnings.push_back("texture " + name + ": not found (looked in " +
+                                              search_.describeFolders() + "); using the material's colour");
+                }
+                return;
+            }
+        }
+        const auto known = decoded_.find(source);
+        if (known == decoded_.end()) {
+            RgbaImage image;
+            std::string error;
+            bool ok = false;
+            {
+                const ForeignCall call(options_);
+                ok = embedded.first != nullptr ? decodeEmbedded(*embedded.first, image, error)
+                                               : decodeImageFile(source, image, error);
+            }
+            if (!ok) {
+                model_.warnings.push_back("texture " + source + ": " + error + "; using the material's colour");
+                image = RgbaImage();
+            }
+            decoded_.emplace(source, std::move(image));
+        }
+        material.image = decoded_[source];
+        material.imageSource = material.image.empty() ? std::string() : source;
+    }
+
+private:
+    const aiScene& scene_;
+    TextureSearch search_;
+    const ReadOptions& options_;
+    SourceModel& model_;
+    std::map<std::string, RgbaImage> decoded_;
+    std::vector<std::string> missing_;
+};
+
+// glTF's base colour is a linear factor on the image; other formats give a diffuse colour that
+// stands in for a missing image.
+void readMaterialColor(const aiMaterial& material, SourceMaterial& out)
 {
-    std::string error;
-    const std::pair<const aiTexture*, int> embedded = scene.GetEmbeddedTextureAndIndex(name.c_str());
-    if (embedded.first != nullptr) {
-        model.textureSource = "embedded image " + std::to_string(embedded.second);
-        if (!decodeEmbedded(*embedded.first, model.texture, error)) {
-            model.warnings.push_back(model.textureSource + ": " + error + "; using white");
-            model.texture = RgbaImage();
+    aiColor4D base;
+    if (material.Get(AI_MATKEY_BASE_COLOR, base) == aiReturn_SUCCESS && finiteColor(base)) {
+        out.rule = ColorRule::LinearProduct;
+        const float values[4] = {base.r, base.g, base.b, base.a};
+        for (int c = 0; c < 4; ++c) {
+            out.color[c] = std::clamp(values[c], 0.0f, 1.0f);
         }
         return;
     }
-    const std::string file = findTextureFile(std::filesystem::path(modelPath).parent_path(), name);
-    if (file.empty()) {
-        model.warnings.push_back("texture " + name + ": not found; using white");
-        return;
-    }
-    model.textureSource = file;
-    if (!decodeImageFile(file, model.texture, error)) {
-        model.warnings.push_back("texture " + file + ": " + error + "; using white");
-        model.texture = RgbaImage();
-    }
+    const Vec3 diffuse = materialColor(material, AI_MATKEY_COLOR_DIFFUSE, Vec3(1.0f, 1.0f, 1.0f));
+    out.color[0] = std::clamp(diffuse.x, 0.0f, 1.0f);
+    out.color[1] = std::clamp(diffuse.y, 0.0f, 1.0f);
+    out.color[2] = std::clamp(diffuse.z, 0.0f, 1.0f);
 }
 
-void readMaterial(const aiScene& scene, const std::string& path, const ReadOptions& options, SourceModel& model)
+SourceMaterial convertMaterial(const aiMaterial& material, const ReadOptions& options, ImageLoader& images)
 {
+    SourceMaterial out;
+    aiString name;
+    if (material.Get(AI_MATKEY_NAME, name) == aiReturn_SUCCESS) {
+        out.name = name.C_Str();
+    }
+    readMaterialColor(material, out);
+    int twoSided = 0;
+    out.doubleSided = material.Get(AI_MATKEY_TWOSIDED, twoSided) == aiReturn_SUCCESS && twoSided != 0;
     std::string texturePath;
-    const unsigned int index = chooseMaterial(scene, texturePath);
-    if (index < scene.mNumMaterials) {
-        const aiMaterial& material = *scene.mMaterials[index];
-        aiString name;
-        if (material.Get(AI_MATKEY_NAME, name) == aiReturn_SUCCESS) {
-            model.materialName = name.C_Str();
+    if (options.loadImages && diffuseTexturePath(material, texturePath)) {
+        images.load(texturePath, out);
+    }
+    return out;
+}
+
+// The materials that meshes use, in order of first use; each mesh's index is renumbered to match.
+void readMaterials(const aiScene& scene, const std::string& path, const ReadOptions& options,
+                   const std::vector<unsigned int>& sourceIndices, SourceModel& model)
+{
+    ImageLoader images(scene, path, options, model);
+    std::map<unsigned int, uint32_t> renumbered;
+    for (size_t m = 0; m < model.meshes.size(); ++m) {
+        const unsigned int index = sourceIndices[m];
+        auto known = renumbered.find(index);
+        if (known == renumbered.end()) {
+            known = renumbered.emplace(index, static_cast<uint32_t>(model.materials.size())).first;
+            model.materials.push_back(index < scene.mNumMaterials
+                                          ? convertMaterial(*scene.mMaterials[index], options, images)
+                                          : SourceMaterial());
         }
+        model.meshes[m].material = known->second;
+    }
+    const unsigned int first = sourceIndices.empty() ? 0 : sourceIndices.front();
+    if (first < scene.mNumMaterials) {
+        const aiMaterial& material = *scene.mMaterials[first];
+        model.materialName = model.materials.front().name;
         model.diffuseColor = materialColor(material, AI_MATKEY_COLOR_DIFFUSE, model.diffuseColor);
         model.ambientColor = materialColor(material, AI_MATKEY_COLOR_AMBIENT, model.ambientColor);
         model.specularColor = materialColor(material, AI_MATKEY_COLOR_SPECULAR, model.specularColor);
     }
-    if (!options.loadTexture || texturePath.empty()) {
-        return;
-    }
-    const size_t textures = countDistinctTextures(scene);
-    if (textures > 1) {
-        model.warnings.push_back("the model uses " + std::to_string(textures) + " textures; every mesh is drawn with " +
-                                 texturePath);
-    }
-    loadTexture(scene, path, texturePath, model);
 }
 
-void addMesh(SourceMesh mesh, SourceModel& model, RepairCounts& repairs)
+void addMesh(SourceMesh mesh, unsigned int materialIndex, SourceModel& model, std::vector<unsigned int>& materials,
+             RepairCounts& repairs)
 {
     const RepairCounts counts = repairMesh(mesh);
     repairs.droppedTriangles += counts.droppedTriangles;
@@ -255,6 +377,7 @@ void addMesh(SourceMesh mesh, SourceModel& model, RepairCounts& repairs)
     // makes sure of it.
     for (SourceMesh& piece : splitLargeMesh(std::move(mesh), MAX_MESH_VERTICES)) {
         model.meshes.push_back(std::move(piece));
+        materials.push_back(materialIndex);
     }
 }
 
@@ -285,7 +408,11 @@ bool readScene(const std::string& path, const ReadOptions& options, SourceModel&
     Assimp::Importer importer;
     importer.SetPropertyInteger(AI_CONFIG_PP_SLM_VERTEX_LIMIT, static_cast<int>(MAX_MESH_VERTICES));
     importer.SetPropertyFloat(AI_CONFIG_PP_GSN_MAX_SMOOTHING_ANGLE, SMOOTHING_ANGLE_DEGREES);
-    const aiScene* scene = importer.ReadFile(path, POST_PROCESSING);
+    const aiScene* scene = nullptr;
+    {
+        const ForeignCall call(options);
+        scene = importer.ReadFile(path, POST_PROCESSING);
+    }
     if (scene == nullptr) {
         error = importer.GetErrorString();
         if (error.empty()) {
@@ -296,6 +423,7 @@ bool readScene(const std::string& path, const ReadOptions& options, SourceModel&
 
     model = SourceModel();
     RepairCounts repairs;
+    std::vector<unsigned int> materials; // the source material of each mesh
     // Every mesh once for each node that places it, in node order; a stack rather than recursion
     // because node trees can be deep.
     std::vector<std::pair<const aiNode*, aiMatrix4x4>> pending;
@@ -305,12 +433,11 @@ bool readScene(const std::string& path, const ReadOptions& options, SourceModel&
     while (!pending.empty()) {
         const auto [node, matrix] = pending.back();
         pending.pop_back();
-        const MeshTransform transform(matrix);
         for (unsigned int k = 0; k < node->mNumMeshes; ++k) {
             const unsigned int index = node->mMeshes[k];
             const aiMesh* mesh = index < scene->mNumMeshes ? scene->mMeshes[index] : nullptr;
             if (mesh != nullptr && (mesh->mPrimitiveTypes & aiPrimitiveType_TRIANGLE) != 0) {
-                addMesh(convertMesh(*mesh, transform), model, repairs);
+                addMesh(convertMesh(*scene, *mesh, matrix), mesh->mMaterialIndex, model, materials, repairs);
             }
         }
         for (unsigned int c = node->mNumChildren; c-- > 0;) {
@@ -326,7 +453,7 @@ bool readScene(const std::string& path, const ReadOptions& options, SourceModel&
         return false;
     }
     reportRepairs(repairs, model);
-    readMaterial(*scene, path, options, model);
+    readMaterials(*scene, path, options, materials, model);
     return true;
 }
 

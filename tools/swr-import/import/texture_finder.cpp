@@ -1,0 +1,109 @@
+#include "import/texture_finder.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace swr::import {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool sameIgnoringCase(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < a.size(); ++i) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The entry of folder named like part, exactly if there is one, else ignoring case.
+fs::path matchEntry(const fs::path& folder, const fs::path& part)
+{
+    std::error_code code;
+    const fs::path exact = folder / part;
+    if (fs::exists(exact, code)) {
+        return exact;
+    }
+    if (part == "." || part == "..") {
+        return fs::path();
+    }
+    fs::directory_iterator entries(folder.empty() ? fs::path(".") : folder, code);
+    for (; !code && entries != fs::directory_iterator(); entries.increment(code)) {
+        if (sameIgnoringCase(entries->path().filename().string(), part.string())) {
+            return folder / entries->path().filename();
+        }
+    }
+    return fs::path();
+}
+
+// Follows a relative path from folder one part at a time.
+std::string resolve(const fs::path& folder, const fs::path& relative)
+{
+    fs::path current = folder;
+    for (const fs::path& part : relative) {
+        current = matchEntry(current, part);
+        if (current.empty()) {
+            return std::string();
+        }
+    }
+    std::error_code code;
+    return fs::is_regular_file(current, code) ? current.string() : std::string();
+}
+
+} // namespace
+
+TextureSearch::TextureSearch(const std::string& modelPath, const std::vector<std::string>& extraFolders)
+{
+    const fs::path modelFolder = fs::path(modelPath).parent_path();
+    const std::string own = modelFolder.empty() ? std::string(".") : modelFolder.string();
+    folders = {own, (modelFolder / "textures").string(), (modelFolder / ".." / "textures").string()};
+    folders.insert(folders.end(), extraFolders.begin(), extraFolders.end());
+}
+
+std::string TextureSearch::find(const std::string& written) const
+{
+    std::string name = written;
+    for (char& c : name) {
+        if (c == '\\') {
+            c = '/';
+        }
+    }
+    const fs::path path(name);
+    if (path.empty()) {
+        return std::string();
+    }
+    std::string found;
+    if (path.is_absolute()) {
+        std::error_code code;
+        if (fs::is_regular_file(path, code)) {
+            return path.string();
+        }
+    } else {
+        found = resolve(folders.front(), path);
+    }
+    for (size_t i = 0; found.empty() && i < folders.size(); ++i) {
+        found = resolve(folders[i], path.filename());
+    }
+    return found;
+}
+
+std::string TextureSearch::describeFolders() const
+{
+    std::string text;
+    for (size_t i = 0; i < folders.size(); ++i) {
+        if (i > 0) {
+            text += i + 1 == folders.size() ? " and " : ", ";
+        }
+        text += folders[i];
+    }
+    return text;
+}
+
+} // namespace swr::import
