@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -205,7 +206,14 @@ bool readSceneBehindWall(const std::string& path, const ReadOptions& options, co
     }
     close(fds[0]);
     int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    rusage usage{};
+    while (wait4(child, &status, 0, &usage) < 0 && errno == EINTR) {
+    }
+    // The child may have peaked between two looks; its peak counts all the same.
+    if (static_cast<size_t>(usage.ru_maxrss) * 1024 > memoryLimit) {
+        error = "the reader needed more than " + std::to_string(limits.memoryMiB) + " MiB of memory";
+        result.outcome = ReaderOutcome::OutOfMemory;
+        return false;
     }
 
     char kind = 0;
