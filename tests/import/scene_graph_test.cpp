@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "import/converter.h"
+#include "import/three_ds_flags.h"
 #include "import_test_support.h"
 
 namespace swr::import {
@@ -53,10 +54,12 @@ TEST(SceneGraph, DoubleSidedMaterialsAndTheOptionAddBackFaces)
         const char* input;
         bool forced;
         int32_t triangles;
+        int32_t backTriangles;
     } cases[] = {
-        {"double_sided.gltf", false, 4}, // marked doubleSided
-        {"sign.obj", false, 2},
-        {"sign.obj", true, 4},
+        {"double_sided.gltf", false, 4, 2}, // marked doubleSided
+        {"two_sided.3ds", false, 6, 2},     // a leaf marked two-sided beside a board that is not
+        {"sign.obj", false, 2, 0},
+        {"sign.obj", true, 4, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.input) + (c.forced ? " --double-sided" : ""));
@@ -68,19 +71,37 @@ TEST(SceneGraph, DoubleSidedMaterialsAndTheOptionAddBackFaces)
         ModelResult result;
         Model model;
         ASSERT_TRUE(convert(options, folder, result, model));
-        const Mesh& mesh = model.meshes[0];
-        ASSERT_EQ(mesh.indexCount / 3, c.triangles);
-        // Every triangle's normals agree with its facing: the back copies face -z.
-        int back = 0;
-        for (int32_t t = 0; t < mesh.indexCount; t += 3) {
-            const Vertex& a = mesh.vertices[mesh.indices[t]];
-            double face[3];
-            test::triangleNormal(a.position, mesh.vertices[mesh.indices[t + 1]].position,
-                                 mesh.vertices[mesh.indices[t + 2]].position, face);
-            EXPECT_GT(face[2] * a.normal.z, 0.0) << "triangle " << t / 3;
-            back += a.normal.z < 0.0f ? 1 : 0;
+        // Every triangle's normals agree with its facing; the back copies face the other way
+        // (-z, or +y for the z-up 3DS squares that face -y).
+        int32_t triangles = 0;
+        int32_t back = 0;
+        for (int32_t m = 0; m < model.meshCount; ++m) {
+            const Mesh& mesh = model.meshes[m];
+            for (int32_t t = 0; t < mesh.indexCount; t += 3) {
+                const Vertex& a = mesh.vertices[mesh.indices[t]];
+                double face[3];
+                test::triangleNormal(a.position, mesh.vertices[mesh.indices[t + 1]].position,
+                                     mesh.vertices[mesh.indices[t + 2]].position, face);
+                EXPECT_GT(face[0] * a.normal.x + face[1] * a.normal.y + face[2] * a.normal.z, 0.0) << t / 3;
+                back += a.normal.z < 0.0f || a.normal.y > 0.0f ? 1 : 0;
+                ++triangles;
+            }
         }
-        EXPECT_EQ(back, c.triangles == 4 ? 2 : 0);
+        EXPECT_EQ(triangles, c.triangles);
+        EXPECT_EQ(back, c.backTriangles);
+    }
+}
+
+TEST(SceneGraph, ThreeDsTwoSidedFlagsSurviveOnlyWholeChunks)
+{
+    const std::string file = test::readFile(IMPORT_DATA_DIR + "/two_sided.3ds");
+    const uint8_t* data = reinterpret_cast<const uint8_t*>(file.data());
+    EXPECT_EQ(twoSidedMaterials3ds(data, file.size()), std::vector<std::string>{"LEAF"});
+    // Cut anywhere, the walk stays inside the bytes it has and finds the flag or nothing.
+    for (size_t size = 0; size < file.size(); ++size) {
+        const std::vector<uint8_t> cut(data, data + size);
+        const std::vector<std::string> names = twoSidedMaterials3ds(cut.data(), cut.size());
+        EXPECT_TRUE(names.empty() || names == std::vector<std::string>{"LEAF"}) << size;
     }
 }
 

@@ -16,6 +16,7 @@
 #include "import/mesh_repair.h"
 #include "import/mesh_split.h"
 #include "import/texture_finder.h"
+#include "import/three_ds_flags.h"
 
 namespace swr::import {
 
@@ -341,6 +342,7 @@ void readMaterials(const aiScene& scene, const std::string& path, const ReadOpti
                    const std::vector<unsigned int>& sourceIndices, SourceModel& model)
 {
     ImageLoader images(scene, path, options, model);
+    const std::vector<std::string> twoSided3ds = twoSidedMaterials3dsFile(path);
     std::map<unsigned int, uint32_t> renumbered;
     for (size_t m = 0; m < model.meshes.size(); ++m) {
         const unsigned int index = sourceIndices[m];
@@ -350,6 +352,9 @@ void readMaterials(const aiScene& scene, const std::string& path, const ReadOpti
             model.materials.push_back(index < scene.mNumMaterials
                                           ? convertMaterial(*scene.mMaterials[index], options, images)
                                           : SourceMaterial());
+            SourceMaterial& added = model.materials.back();
+            added.doubleSided = added.doubleSided || std::find(twoSided3ds.begin(), twoSided3ds.end(), added.name) !=
+                                                         twoSided3ds.end();
         }
         model.meshes[m].material = known->second;
     }
