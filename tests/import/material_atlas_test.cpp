@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "import/converter.h"
+#include "import/material_atlas.h"
 #include "import_test_support.h"
 
 namespace swr::import {
@@ -196,6 +197,44 @@ TEST(MaterialAtlas, GltfBaseColourMultipliesTheImageInLinearLight)
     } texels[] = {{0, 0, 255, 0, 0}, {3, 0, 0, 188, 0}, {0, 3, 0, 0, 255}, {3, 3, 255, 188, 0}};
     for (const auto& t : texels) {
         EXPECT_TRUE(closeColor(unpack(*texture.pixelAddress(t.x, t.y)), t.red, t.green, t.blue)) << t.x << ", " << t.y;
+    }
+}
+
+TEST(MaterialAtlas, RegionsBeyondTheBudgetAreScaledDownAndStayApart)
+{
+    // Two 8 x 8 images, each on its own triangle with coordinates 0..2 (two copies each way):
+    // 2 x (16 + 4) texels wide at full size, far beyond a 24 x 24 budget.
+    SourceModel model;
+    for (uint8_t shade : {0, 255}) {
+        SourceMaterial material;
+        material.image.width = 8;
+        material.image.height = 8;
+        material.image.pixels.assign(8 * 8 * 4, shade);
+        material.imageSource = "image " + std::to_string(shade);
+        model.materials.push_back(material);
+        SourceMesh mesh;
+        mesh.material = static_cast<uint32_t>(model.meshes.size());
+        for (const Vec2& uv : {Vec2(0.0f, 0.0f), Vec2(2.0f, 0.0f), Vec2(0.0f, 2.0f)}) {
+            Vertex vertex;
+            vertex.texCoord = uv;
+            mesh.vertices.push_back(vertex);
+        }
+        mesh.indices = {0, 1, 2};
+        model.meshes.push_back(mesh);
+    }
+    const BakedTexture baked = bakeMaterials(model, 24);
+    EXPECT_LE(baked.image.width, 24);
+    EXPECT_LE(baked.image.height, 24);
+    ASSERT_EQ(baked.warnings.size(), 1u);
+    EXPECT_NE(baked.warnings[0].find("scaled"), std::string::npos) << baked.warnings[0];
+    // Every corner, read the way the renderer reads it after loading, shows its own image.
+    for (const SourceMesh& mesh : model.meshes) {
+        for (const Vertex& vertex : mesh.vertices) {
+            const float v = 1.0f - vertex.texCoord.y;
+            const int x = static_cast<int>(vertex.texCoord.x * static_cast<float>(baked.image.width - 1));
+            const int y = static_cast<int>(v * static_cast<float>(baked.image.height - 1));
+            EXPECT_EQ(baked.image.pixel(x, y)[0], mesh.material == 0 ? 0 : 255) << x << ", " << y;
+        }
     }
 }
 

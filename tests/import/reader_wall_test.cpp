@@ -2,6 +2,7 @@
 // becomes an error in the parent, and the command then fails cleanly without output files.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -19,6 +20,9 @@ using test::IMPORT_DATA_DIR;
 
 void crash()
 {
+    // A sanitizer build would print a report of the crash it is told to expect.
+    const int devnull = open("/dev/null", O_WRONLY);
+    dup2(devnull, 2);
     raise(SIGSEGV);
 }
 

@@ -122,6 +122,26 @@ bool prepareFolder(const std::string& folder, std::string& error)
     return true;
 }
 
+void addDoubleSidedFaces(SourceModel& model, bool everyMesh)
+{
+    for (SourceMesh& mesh : model.meshes) {
+        if (everyMesh || (mesh.material < model.materials.size() && model.materials[mesh.material].doubleSided)) {
+            addBackFaces(mesh);
+        }
+    }
+}
+
+void splitLargeMeshes(SourceModel& model)
+{
+    std::vector<SourceMesh> pieces;
+    for (SourceMesh& mesh : model.meshes) {
+        for (SourceMesh& piece : splitLargeMesh(std::move(mesh), MAX_MESH_VERTICES)) {
+            pieces.push_back(std::move(piece));
+        }
+    }
+    model.meshes = std::move(pieces);
+}
+
 } // namespace
 
 std::string defaultName(const std::string& inputPath)
@@ -187,11 +207,7 @@ bool convertModel(const ModelOptions& options, ModelResult& result, std::string&
         error = options.inputPath + ": " + reason;
         return false;
     }
-    for (SourceMesh& mesh : model.meshes) {
-        if (options.doubleSided || (mesh.material < model.materials.size() && model.materials[mesh.material].doubleSided)) {
-            addBackFaces(mesh);
-        }
-    }
+    addDoubleSidedFaces(model, options.doubleSided);
 
     RgbaImage image;
     if (!options.texturePath.empty()) {
@@ -203,14 +219,8 @@ bool convertModel(const ModelOptions& options, ModelResult& result, std::string&
         result.materialsBaked = baked.materials;
         model.warnings.insert(model.warnings.end(), baked.warnings.begin(), baked.warnings.end());
     }
-    // Remapping and back faces may have added vertices.
-    std::vector<SourceMesh> pieces;
-    for (SourceMesh& mesh : model.meshes) {
-        for (SourceMesh& piece : splitLargeMesh(std::move(mesh), MAX_MESH_VERTICES)) {
-            pieces.push_back(std::move(piece));
-        }
-    }
-    model.meshes = std::move(pieces);
+    // Back faces and the atlas's split corners may have taken a mesh past the limit.
+    splitLargeMeshes(model);
     result.warnings = model.warnings;
 
     Surface texture;

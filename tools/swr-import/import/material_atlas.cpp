@@ -147,7 +147,16 @@ void scaleRegions(std::vector<Region>& regions, double scale)
 // Lays the regions out, scaling the images down until they fit; false if even 1x1 images do not.
 bool layOut(std::vector<Region>& regions, int maxSide, int& width, int& height, double& scale)
 {
-    scale = 1.0;
+    // Start from the scale at which the images alone would fill the square, then step down.
+    double area = 0.0;
+    for (const Region& region : regions) {
+        area += static_cast<double>(region.tileWidth()) * region.tileHeight();
+    }
+    const double budget = static_cast<double>(maxSide) * maxSide;
+    scale = area > budget ? std::sqrt(budget / area) : 1.0;
+    if (scale < 1.0) {
+        scaleRegions(regions, scale);
+    }
     for (int attempt = 0; attempt < 200; ++attempt) {
         if (pack(regions, maxSide, width, height)) {
             return true;
