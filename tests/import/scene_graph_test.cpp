@@ -107,24 +107,29 @@ TEST(SceneGraph, ThreeDsTwoSidedFlagsSurviveOnlyWholeChunks)
 
 TEST(SceneGraph, ImagesAreFoundIgnoringCaseBesideTheModelAndInTextureFolders)
 {
-    // The material names WALL.PNG; the file is wall.png (the quadrants image) in one place or
-    // another. The model lives in <scratch>/game/models.
+    // The material names an image as written; the file (the quadrants image) lies in one place
+    // or another. The model lives in <scratch>/game/models.
     const struct {
+        const char* written;
         const char* place;
         bool extraFolder;
         bool found;
     } cases[] = {
-        {"game/models/Wall.Png", false, true},  {"game/models/textures/wall.png", false, true},
-        {"game/textures/wall.png", false, true}, {"elsewhere/wall.png", true, true},
-        {"elsewhere/wall.png", false, false},
+        {"TEXTURES\\WALL.PNG", "game/models/Wall.Png", false, true},
+        {"TEXTURES\\WALL.PNG", "game/models/textures/wall.png", false, true},
+        {"TEXTURES\\WALL.PNG", "game/textures/wall.png", false, true},
+        {"TEXTURES\\WALL.PNG", "elsewhere/wall.png", true, true},
+        {"file:///c:/work/my%20wall.png", "game/models/My Wall.png", false, true},
+        {"wall.dds", "game/models/textures/wall.png", false, true}, // a converted copy
+        {"TEXTURES\\WALL.PNG", "elsewhere/wall.png", false, false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.place);
+        SCOPED_TRACE(std::string(c.written) + " at " + c.place);
         ScratchFolder folder;
         std::filesystem::create_directories(folder.path() / "game/models");
         std::filesystem::create_directories((folder.path() / c.place).parent_path());
         std::filesystem::copy_file(IMPORT_DATA_DIR + "/quadrants.png", folder.path() / c.place);
-        folder.writeText("game/models/box.mtl", "newmtl wall\nmap_Kd TEXTURES\\WALL.PNG\n");
+        folder.writeText("game/models/box.mtl", std::string("newmtl wall\nmap_Kd ") + c.written + "\n");
         folder.writeText("game/models/box.obj", "mtllib box.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvt 1 0\n"
                                                 "vt 0 1\nusemtl wall\nf 1/1 2/2 3/3\n");
         ModelOptions options;
@@ -140,7 +145,7 @@ TEST(SceneGraph, ImagesAreFoundIgnoringCaseBesideTheModelAndInTextureFolders)
             EXPECT_TRUE(result.warnings.empty()) << result.warnings.front();
         } else {
             ASSERT_EQ(result.warnings.size(), 1u);
-            EXPECT_EQ(result.warnings[0], "texture TEXTURES\\WALL.PNG: not found (looked in " +
+            EXPECT_EQ(result.warnings[0], "texture " + std::string(c.written) + ": not found (looked in " +
                                               folder.file("game/models") + ", " + folder.file("game/models/textures") +
                                               " and " + folder.file("game/models/../textures") +
                                               "); using the material's colour");

@@ -264,6 +264,9 @@ public:
         } else {
             source = search_.find(name);
             if (source.empty()) {
+                source = search_.findAlternative(name, std::string());
+            }
+            if (source.empty()) {
                 if (std::find(missing_.begin(), missing_.end(), name) == missing_.end()) {
                     missing_.push_back(name);
                     model_.warnings.push_back("texture " + name + ": not found (looked in " +
@@ -272,32 +275,52 @@ public:
                 return;
             }
         }
-        const auto known = decoded_.find(source);
+        auto known = decoded_.find(source);
         if (known == decoded_.end()) {
-            RgbaImage image;
-            std::string error;
-            bool ok = false;
-            {
-                const ForeignCall call(options_);
-                ok = embedded.first != nullptr ? decodeEmbedded(*embedded.first, image, error)
-                                               : decodeImageFile(source, image, error);
-            }
-            if (!ok) {
-                model_.warnings.push_back("texture " + source + ": " + error + "; using the material's colour");
-                image = RgbaImage();
-            }
-            decoded_.emplace(source, std::move(image));
+            known = decoded_.emplace(source, decode(name, source, embedded.first)).first;
         }
-        material.image = decoded_[source];
-        material.imageSource = material.image.empty() ? std::string() : source;
+        material.image = known->second.image;
+        material.imageSource = known->second.image.empty() ? std::string() : known->second.source;
     }
 
 private:
+    struct Decoded {
+        RgbaImage image; // empty when it could not be decoded
+        std::string source;
+    };
+
+    Decoded decode(const std::string& name, const std::string& source, const aiTexture* embedded)
+    {
+        Decoded out{RgbaImage(), source};
+        std::string error;
+        bool ok = false;
+        {
+            const ForeignCall call(options_);
+            ok = embedded != nullptr ? decodeEmbedded(*embedded, out.image, error)
+                                     : decodeImageFile(source, out.image, error);
+        }
+        if (!ok && embedded == nullptr) {
+            // A format the decoder does not read (.dds) may have a converted copy beside it.
+            const std::string alternative = search_.findAlternative(name, source);
+            std::string ignored;
+            const ForeignCall call(options_);
+            if (!alternative.empty() && decodeImageFile(alternative, out.image, ignored)) {
+                out.source = alternative;
+                return out;
+            }
+        }
+        if (!ok) {
+            model_.warnings.push_back("texture " + source + ": " + error + "; using the material's colour");
+            out.image = RgbaImage();
+        }
+        return out;
+    }
+
     const aiScene& scene_;
     TextureSearch search_;
     const ReadOptions& options_;
     SourceModel& model_;
-    std::map<std::string, RgbaImage> decoded_;
+    std::map<std::string, Decoded> decoded_;
     std::vector<std::string> missing_;
 };
 

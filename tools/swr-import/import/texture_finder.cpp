@@ -43,6 +43,32 @@ fs::path matchEntry(const fs::path& folder, const fs::path& part)
     return fs::path();
 }
 
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    return c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+}
+
+// "%20" and the like, as URIs (COLLADA, glTF) write them.
+std::string percentDecoded(const std::string& text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 && hexValue(text[i + 2]) >= 0) {
+            out += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
 // Follows a relative path from folder one part at a time.
 std::string resolve(const fs::path& folder, const fs::path& relative)
 {
@@ -75,6 +101,39 @@ std::string TextureSearch::find(const std::string& written) const
             c = '/';
         }
     }
+    if (name.rfind("file://", 0) == 0) {
+        name.erase(0, 7);
+    }
+    std::string found = findAsWritten(name);
+    const std::string decoded = percentDecoded(name);
+    if (found.empty() && decoded != name) {
+        found = findAsWritten(decoded);
+    }
+    return found;
+}
+
+std::string TextureSearch::findAlternative(const std::string& written, const std::string& rejected) const
+{
+    std::string name = written;
+    for (char& c : name) {
+        if (c == '\\') {
+            c = '/';
+        }
+    }
+    const fs::path stem = fs::path(name).filename().replace_extension();
+    for (const char* extension : {".png", ".jpg", ".jpeg", ".tga", ".bmp"}) {
+        fs::path candidate = stem;
+        candidate += extension;
+        const std::string found = find(candidate.string());
+        if (!found.empty() && found != rejected) {
+            return found;
+        }
+    }
+    return std::string();
+}
+
+std::string TextureSearch::findAsWritten(const std::string& name) const
+{
     const fs::path path(name);
     if (path.empty()) {
         return std::string();

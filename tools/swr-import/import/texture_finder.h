@@ -17,10 +17,20 @@ struct TextureSearch {
     // The path of the file, or empty when there is none. The name as written is tried first
     // (relative to the model's folder unless absolute), then its last part in each folder;
     // letter case is ignored where no exact match exists.
+    // A leading "file://" is dropped and %-escapes are decoded where the name as written is not
+    // found.
     std::string find(const std::string& name) const;
+
+    // A file with the same stem and another image extension (.png, .jpg, .jpeg, .tga, .bmp), for
+    // names of images in formats the decoder does not read (.dds) or that were converted since;
+    // empty when there is none. The file rejected is not offered again.
+    std::string findAlternative(const std::string& name, const std::string& rejected) const;
 
     // "A, B and C" for messages.
     std::string describeFolders() const;
+
+private:
+    std::string findAsWritten(const std::string& name) const;
 };
 
 } // namespace swr::import
