@@ -121,6 +121,7 @@ TEST(SceneGraph, ImagesAreFoundIgnoringCaseBesideTheModelAndInTextureFolders)
         {"TEXTURES\\WALL.PNG", "elsewhere/wall.png", true, true},
         {"file:///c:/work/my%20wall.png", "game/models/My Wall.png", false, true},
         {"wall.dds", "game/models/textures/wall.png", false, true}, // a converted copy
+        {"WALL.PNG", "game/materials/textures/wall.png", false, true}, // below the parent folder
         {"TEXTURES\\WALL.PNG", "elsewhere/wall.png", false, false},
     };
     for (const auto& c : cases) {
@@ -147,7 +148,8 @@ TEST(SceneGraph, ImagesAreFoundIgnoringCaseBesideTheModelAndInTextureFolders)
             ASSERT_EQ(result.warnings.size(), 1u);
             EXPECT_EQ(result.warnings[0], "texture " + std::string(c.written) + ": not found (looked in " +
                                               folder.file("game/models") + ", " + folder.file("game/models/textures") +
-                                              " and " + folder.file("game/models/../textures") +
+                                              " and " + folder.file("game/models/../textures") + ", and below " +
+                                              std::filesystem::path(folder.file("game/models/..")).lexically_normal().string() +
                                               "); using the material's colour");
         }
     }

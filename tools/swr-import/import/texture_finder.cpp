@@ -9,6 +9,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Bounds of the last-resort search below the model's parent folder.
+constexpr int MAX_DEPTH_SEARCHED = 4;
+constexpr size_t MAX_ENTRIES_SEARCHED = 20000;
+
 bool sameIgnoringCase(const std::string& a, const std::string& b)
 {
     if (a.size() != b.size()) {
@@ -91,6 +95,8 @@ TextureSearch::TextureSearch(const std::string& modelPath, const std::vector<std
     const std::string own = modelFolder.empty() ? std::string(".") : modelFolder.string();
     folders = {own, (modelFolder / "textures").string(), (modelFolder / ".." / "textures").string()};
     folders.insert(folders.end(), extraFolders.begin(), extraFolders.end());
+    const fs::path root = (modelFolder / "..").lexically_normal();
+    searchRoot = root.empty() ? std::string(1, '.') : root.string();
 }
 
 std::string TextureSearch::find(const std::string& written) const
@@ -150,7 +156,35 @@ std::string TextureSearch::findAsWritten(const std::string& name) const
     for (size_t i = 0; found.empty() && i < folders.size(); ++i) {
         found = resolve(folders[i], path.filename());
     }
-    return found;
+    return found.empty() ? findBelowRoot(path.filename().string()) : found;
+}
+
+std::string TextureSearch::findBelowRoot(const std::string& fileName) const
+{
+    if (fileName.empty()) {
+        return std::string();
+    }
+    if (!listedBelowRoot_) {
+        listedBelowRoot_ = true;
+        std::error_code code;
+        fs::recursive_directory_iterator entries(searchRoot, fs::directory_options::skip_permission_denied, code);
+        for (; !code && entries != fs::recursive_directory_iterator() && filesBelowRoot_.size() < MAX_ENTRIES_SEARCHED;
+             entries.increment(code)) {
+            if (entries.depth() >= MAX_DEPTH_SEARCHED) {
+                entries.disable_recursion_pending();
+            }
+            std::error_code ignored;
+            if (entries->is_regular_file(ignored)) {
+                filesBelowRoot_.push_back(entries->path().string());
+            }
+        }
+    }
+    for (const std::string& file : filesBelowRoot_) {
+        if (sameIgnoringCase(fs::path(file).filename().string(), fileName)) {
+            return file;
+        }
+    }
+    return std::string();
 }
 
 std::string TextureSearch::describeFolders() const
@@ -162,7 +196,7 @@ std::string TextureSearch::describeFolders() const
         }
         text += folders[i];
     }
-    return text;
+    return text + ", and below " + searchRoot;
 }
 
 } // namespace swr::import

@@ -11,6 +11,9 @@ struct TextureSearch {
     // The folders looked in, in order: the model's own, its textures/ and ../textures/, then
     // the extra ones.
     std::vector<std::string> folders;
+    // Last, the folders below this one (the model folder's parent) are searched for the file
+    // name, a few levels deep: exports often keep images in materials/textures/ or the like.
+    std::string searchRoot;
 
     TextureSearch(const std::string& modelPath, const std::vector<std::string>& extraFolders);
 
@@ -26,11 +29,16 @@ struct TextureSearch {
     // empty when there is none. The file rejected is not offered again.
     std::string findAlternative(const std::string& name, const std::string& rejected) const;
 
-    // "A, B and C" for messages.
+    // "A, B and C, and below D" for messages.
     std::string describeFolders() const;
 
 private:
     std::string findAsWritten(const std::string& name) const;
+    std::string findBelowRoot(const std::string& fileName) const;
+
+    // The files below searchRoot, listed on first need.
+    mutable bool listedBelowRoot_ = false;
+    mutable std::vector<std::string> filesBelowRoot_;
 };
 
 } // namespace swr::import
