@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -96,6 +97,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         std::abort();
     }
     folder = pattern;
+    // The input is written two levels down, so that the importer's search for missing images
+    // below the model folder's parent stays inside this folder.
+    std::filesystem::create_directories(folder + "/game/models");
     std::atexit([] { std::system(("rm -rf '" + folder + "'").c_str()); });
     return 0;
 }
@@ -105,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size == 0) {
         return 0;
     }
-    const std::string path = folder + "/input." + EXTENSIONS[data[0] % (sizeof(EXTENSIONS) / sizeof(EXTENSIONS[0]))];
+    const std::string path = folder + "/game/models/input." + EXTENSIONS[data[0] % (sizeof(EXTENSIONS) / sizeof(EXTENSIONS[0]))];
     std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data + 1),
                                                                   static_cast<std::streamsize>(size - 1));
     ReaderLimits limits;
