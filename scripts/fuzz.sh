@@ -11,7 +11,10 @@
 # Memory limits: -rss_limit_mb=4096 and -malloc_limit_mb=4096, so any single allocation of
 # 4 GiB or more is reported. The model loader never allocates more than 16 bytes per byte of
 # text (at least 64 MiB) for its arrays, so nothing legitimate comes near that; the texture
-# target skips headers beyond 4096 x 4096 (see fuzz_texture_loader.cpp).
+# target skips headers beyond 4096 x 4096 (see fuzz_texture_loader.cpp). fuzz_import parses in
+# a child process that its own wall limits to 1024 MiB and 1 s; the fuzzer's per-allocation
+# limit is lifted for it, since the child inherits the fuzzer's allocation hook and a large
+# allocation there is the wall's business.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -19,7 +22,7 @@ build=${SWR_FUZZ_BUILD_DIR:-$root/build-fuzz}
 seconds=${SWR_FUZZ_SECONDS:-20}
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-    targets=(fuzz_text_reader fuzz_model_loader fuzz_texture_loader)
+    targets=(fuzz_text_reader fuzz_model_loader fuzz_texture_loader fuzz_import)
 fi
 
 cmake --preset fuzz -S "$root" -B "$build" >/dev/null
@@ -34,6 +37,9 @@ for target in "${targets[@]}"; do
     mkdir -p "$corpus" "$artifacts"
     options=(-max_total_time="$seconds" -timeout=5 -rss_limit_mb=4096 -malloc_limit_mb=4096
              -print_final_stats=1 -artifact_prefix="$artifacts/$target-")
+    if [ "$target" = fuzz_import ]; then
+        options+=(-malloc_limit_mb=1048576)
+    fi
     if [ -f "$root/fuzz/$target.dict" ]; then
         options+=(-dict="$root/fuzz/$target.dict")
     fi

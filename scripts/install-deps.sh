@@ -10,6 +10,7 @@ packages=(
     libsdl2-dev libx11-dev                   # the window; X11 for the window test's probe
     libfreetype-dev libpng-dev               # text drawing; PNG frames
     libassimp-dev libstb-dev                 # the model importer: Assimp for models, stb for images
+    assimp-testmodels                        # real models in many formats for the importer tests
     googletest libgtest-dev libgmock-dev     # unit tests
     libbenchmark-dev                         # benchmarks
     xvfb xdotool x11-utils x11-apps          # the real-window test (Xvfb, keys, xwininfo, xwd)

@@ -34,6 +34,30 @@ TEST(ImportCommand, WritesTheModelAndItsTextureUnderTheGivenName)
     EXPECT_EQ(model.materials[0].width(), 4);
 }
 
+TEST(ImportCommand, SummaryNamesTheMaterialsBakedAndTheAtlasSize)
+{
+    ScratchFolder folder;
+    const ToolRun run = runImport({IMPORT_DATA_DIR + "/materials.obj", folder.path().string(), "--up", "-z", "--turn",
+                                   "45", "--double-sided", "--texture-dir", folder.path().string(), "--time-limit",
+                                   "60", "--memory-limit", "4096"});
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.errors, "");
+    EXPECT_NE(run.output.find("materials.tmd: 3 meshes, 24 vertices, 12 triangles\n"), std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("materials.dib16: 10x13, 3 materials baked\n"), std::string::npos) << run.output;
+}
+
+TEST(ImportCommand, ReaderBeyondItsLimitsFailsCleanly)
+{
+    ScratchFolder folder;
+    const std::string input = IMPORT_DATA_DIR + "/materials.obj";
+    const ToolRun run = runImport({input, folder.path().string(), "--memory-limit", "1"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.errors, "swr-import: " + input + ": the reader needed more than 1 MiB of memory\n");
+    EXPECT_EQ(run.output, "");
+    EXPECT_TRUE(folder.listing().empty());
+}
+
 TEST(ImportCommand, TextureOptionAndMissingTextures)
 {
     ScratchFolder folder;
@@ -45,17 +69,19 @@ TEST(ImportCommand, TextureOptionAndMissingTextures)
     ASSERT_TRUE(texture.loadDib16(folder.file("sign.dib16").c_str()));
     EXPECT_EQ(texture.height(), 2);
 
-    // A model naming an image that is not there converts with a white texture and a warning.
+    // A model naming an image that is not there converts with its material's colour (here
+    // Assimp's default grey, 0.6) and a warning that says where it looked.
     folder.writeText("lost.mtl", "newmtl lost\nmap_Kd nowhere.png\n");
     folder.writeText("lost.obj", "mtllib lost.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl lost\nf 1 2 3\n");
     run = runImport({folder.file("lost.obj"), folder.path().string()});
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_NE(run.errors.find("warning"), std::string::npos);
-    EXPECT_NE(run.errors.find("nowhere.png"), std::string::npos) << run.errors;
-    Surface white;
-    ASSERT_TRUE(white.loadDib16(folder.file("lost.dib16").c_str()));
-    EXPECT_EQ(white.width(), 1);
-    EXPECT_EQ(*white.pixelAddress(0, 0), 0xFFFF);
+    EXPECT_NE(run.errors.find("nowhere.png: not found (looked in " + folder.path().string()), std::string::npos)
+        << run.errors;
+    Surface grey;
+    ASSERT_TRUE(grey.loadDib16(folder.file("lost.dib16").c_str()));
+    EXPECT_EQ(grey.width(), 1);
+    EXPECT_EQ(*grey.pixelAddress(0, 0), Color(153, 153, 153, 255).pack());
 }
 
 TEST(ImportCommand, UnusableInputFailsWithItsNameAndWritesNothing)
@@ -107,6 +133,11 @@ TEST(ImportCommand, UsageErrors)
         {IMPORT_DATA_DIR + "/cube.obj", folder.path().string(), "--name"},
         {IMPORT_DATA_DIR + "/cube.obj", folder.path().string(), "--name", "../escape"},
         {IMPORT_DATA_DIR + "/cube.obj", folder.path().string(), "extra"},
+        {IMPORT_DATA_DIR + "/cube.obj", folder.path().string(), "--up", "w"},
+        {IMPORT_DATA_DIR + "/cube.obj", folder.path().string(), "--turn", "left"},
+        {IMPORT_DATA_DIR + "/cube.obj", folder.path().string(), "--time-limit", "0"},
+        {IMPORT_DATA_DIR + "/cube.obj", folder.path().string(), "--memory-limit", "-5"},
+        {IMPORT_DATA_DIR + "/cube.obj", folder.path().string(), "--texture-dir"},
     };
     for (const auto& arguments : cases) {
         const ToolRun run = runImport(arguments);

@@ -50,13 +50,15 @@ std::vector<Corner> triangleCorners(const SourceMesh& mesh)
 
 TEST(MeshSplit, PiecesStayWithinTheLimitAndKeepEveryTriangleInOrder)
 {
-    const SourceMesh mesh = strip(10); // 22 vertices, 20 triangles
+    SourceMesh mesh = strip(10); // 22 vertices, 20 triangles
+    mesh.material = 3;
     for (size_t limit : {3u, 4u, 5u, 7u, 21u}) {
         SCOPED_TRACE(limit);
         const std::vector<SourceMesh> pieces = splitLargeMesh(mesh, limit);
         std::vector<Corner> joined;
         for (const SourceMesh& piece : pieces) {
             EXPECT_LE(piece.vertices.size(), limit);
+            EXPECT_EQ(piece.material, 3u);
             for (uint32_t index : piece.indices) {
                 ASSERT_LT(index, piece.vertices.size());
             }

@@ -15,13 +15,13 @@ namespace {
 using test::IMPORT_DATA_DIR;
 using test::ScratchFolder;
 
-ModelResult convert(const std::string& input, const std::string& folder, bool fit, UpAxis up = UpAxis::Y)
+ModelResult convert(const std::string& input, const std::string& folder, bool fit, UpAxis up = UpAxis::PlusY)
 {
     ModelOptions options;
     options.inputPath = input;
     options.outputDirectory = folder;
     options.fit = fit;
-    options.up = up;
+    options.orientation.up = up;
     ModelResult result;
     std::string error;
     EXPECT_TRUE(convertModel(options, result, error)) << error;
@@ -175,7 +175,7 @@ TEST(ModelConversion, FittingStandsATallModelUpOnTheTurningAxis)
     const struct {
         const char* input;
         UpAxis up;
-    } cases[] = {{"spike.obj", UpAxis::Y}, {"spike_z.obj", UpAxis::Z}};
+    } cases[] = {{"spike.obj", UpAxis::PlusY}, {"spike_z.obj", UpAxis::PlusZ}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.input);
         const ModelResult result = convert(folder.file(c.input), folder.file("out"), true, c.up);

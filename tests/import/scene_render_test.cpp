@@ -211,5 +211,31 @@ TEST(ConvertedModelInScene, RealModelsStayInViewAndCentred)
     }
 }
 
+TEST(ConvertedModelInScene, RealMultiMaterialModelsBakeEveryMaterialAndFindTheirImages)
+{
+    const std::string collection = "/usr/share/assimp/models";
+    if (!std::filesystem::is_directory(collection)) {
+        GTEST_SKIP() << collection << " is not installed (Debian package assimp-testmodels)";
+    }
+    const struct {
+        const char* name;
+        size_t materials;
+    } models[] = {{"OBJ/spider.obj", 4}, {"Collada/teapots.DAE", 3}, {"3DS/fels.3ds", 1}};
+    for (const auto& m : models) {
+        SCOPED_TRACE(m.name);
+        ScratchFolder folder;
+        ModelOptions options;
+        options.inputPath = collection + "/" + m.name;
+        options.outputDirectory = folder.path().string();
+        ModelResult result;
+        std::string error;
+        ASSERT_TRUE(convertModel(options, result, error)) << error;
+        EXPECT_EQ(result.materialsBaked, m.materials);
+        for (const std::string& warning : result.warnings) {
+            EXPECT_EQ(warning.find("not found"), std::string::npos) << warning;
+        }
+    }
+}
+
 } // namespace
 } // namespace swr::import

@@ -5,10 +5,12 @@
 #include <fstream>
 #include <system_error>
 
+#include "import/back_faces.h"
+#include "import/material_atlas.h"
+#include "import/mesh_split.h"
 #include "import/model_writer.h"
 #include "import/pending_file.h"
 #include "import/rgba_image.h"
-#include "import/scene_reader.h"
 #include "surface/image_file.h"
 #include "surface/surface.h"
 
@@ -120,6 +122,26 @@ bool prepareFolder(const std::string& folder, std::string& error)
     return true;
 }
 
+void addDoubleSidedFaces(SourceModel& model, bool everyMesh)
+{
+    for (SourceMesh& mesh : model.meshes) {
+        if (everyMesh || (mesh.material < model.materials.size() && model.materials[mesh.material].doubleSided)) {
+            addBackFaces(mesh);
+        }
+    }
+}
+
+void splitLargeMeshes(SourceModel& model)
+{
+    std::vector<SourceMesh> pieces;
+    for (SourceMesh& mesh : model.meshes) {
+        for (SourceMesh& piece : splitLargeMesh(std::move(mesh), MAX_MESH_VERTICES)) {
+            pieces.push_back(std::move(piece));
+        }
+    }
+    model.meshes = std::move(pieces);
+}
+
 } // namespace
 
 std::string defaultName(const std::string& inputPath)
@@ -152,6 +174,16 @@ bool isValidName(const std::string& name)
     return true;
 }
 
+std::string ModelResult::textureSummary() const
+{
+    std::string text = texturePath + ": " + std::to_string(textureWidth) + "x" + std::to_string(textureHeight);
+    if (!textureSource.empty()) {
+        return text + ", from " + textureSource;
+    }
+    return text + ", " + std::to_string(materialsBaked) + (materialsBaked == 1 ? " material" : " materials") +
+           " baked";
+}
+
 bool convertModel(const ModelOptions& options, ModelResult& result, std::string& error)
 {
     const std::string name = options.name.empty() ? defaultName(options.inputPath) : options.name;
@@ -169,26 +201,36 @@ bool convertModel(const ModelOptions& options, ModelResult& result, std::string&
         return false;
     }
     ReadOptions readOptions;
-    readOptions.loadTexture = options.texturePath.empty();
-    if (!readScene(options.inputPath, readOptions, model, reason)) {
+    readOptions.loadImages = options.texturePath.empty();
+    readOptions.textureFolders = options.textureFolders;
+    if (!readSceneBehindWall(options.inputPath, readOptions, options.limits, model, reason)) {
         error = options.inputPath + ": " + reason;
         return false;
     }
+    addDoubleSidedFaces(model, options.doubleSided);
+
+    RgbaImage image;
     if (!options.texturePath.empty()) {
-        model.texture = std::move(givenTexture);
-        model.textureSource = options.texturePath;
+        image = std::move(givenTexture);
+        result.textureSource = options.texturePath;
+    } else {
+        BakedTexture baked = bakeMaterials(model);
+        image = std::move(baked.image);
+        result.materialsBaked = baked.materials;
+        model.warnings.insert(model.warnings.end(), baked.warnings.begin(), baked.warnings.end());
     }
+    // Back faces and the atlas's split corners may have taken a mesh past the limit.
+    splitLargeMeshes(model);
     result.warnings = model.warnings;
-    result.textureSource = model.texture.empty() ? std::string() : model.textureSource;
 
     Surface texture;
-    const RgbaImage image = model.texture.empty() ? whiteImage() : model.texture;
     if (!imageToTexture(image, texture, &result.warnings, reason)) {
         error = (result.textureSource.empty() ? options.inputPath : result.textureSource) + ": " + reason;
         return false;
     }
 
-    const Placement placement = options.fit ? fitToScene(model.meshes, options.up) : keepCoordinates();
+    const Placement placement =
+        options.fit ? fitToScene(model.meshes, options.orientation) : keepCoordinates(options.orientation);
     const std::string text = writeModelText(model, placement, name);
     if (text.size() > static_cast<size_t>(INT32_MAX)) {
         error = options.inputPath + ": too large for a model file (" + std::to_string(text.size()) + " bytes of text)";

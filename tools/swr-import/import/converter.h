@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "import/placement.h"
+#include "import/reader_wall.h"
 
 namespace swr::import {
 
@@ -16,7 +17,13 @@ struct ModelOptions {
     // The base name of both output files; empty to derive it from the input file's name.
     std::string name;
     bool fit = true;
-    UpAxis up = UpAxis::Y;
+    Orientation orientation;
+    // Show every triangle from both sides, whatever its material says.
+    bool doubleSided = false;
+    // Further folders to look for the model's images in.
+    std::vector<std::string> textureFolders;
+    // The model file is parsed in a child process that is stopped when it exceeds these.
+    ReaderLimits limits;
 };
 
 struct ModelResult {
@@ -27,8 +34,12 @@ struct ModelResult {
     size_t triangles = 0;
     int textureWidth = 0;
     int textureHeight = 0;
-    std::string textureSource; // where the texture came from; empty for the white default
+    size_t materialsBaked = 0; // materials whose looks the texture holds; 0 with --texture
+    std::string textureSource; // the image given with --texture; empty otherwise
     std::vector<std::string> warnings;
+
+    // "OUT/NAME.dib16: WxH, N materials baked" (or "..., from IMAGE").
+    std::string textureSummary() const;
 };
 
 // Writes OUT/NAME.tmd and OUT/NAME.dib16, creating the folder if needed. Both files appear

@@ -19,6 +19,7 @@ std::vector<SourceMesh> splitLargeMesh(SourceMesh mesh, size_t maxVertices)
     SourceMesh piece;
     auto finishPiece = [&]() {
         piece.name = mesh.name + "_" + std::to_string(pieces.size() + 1);
+        piece.material = mesh.material;
         pieces.push_back(std::move(piece));
         piece = SourceMesh();
         std::fill(pieceIndex.begin(), pieceIndex.end(), ABSENT);

@@ -1,6 +1,7 @@
 #include "import/placement.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -8,20 +9,74 @@ namespace swr::import {
 
 namespace {
 
-// The source axis that becomes loaded y (toward the viewer), with its sign, and the one that
-// becomes loaded z (up): a y-up source maps (x, y, z) to (x, z, y), a z-up source to (x, -y, z).
-struct Orientation {
-    int depthAxis;
-    double depthSign;
-    int upAxis;
-};
+using Matrix3 = std::array<std::array<double, 3>, 3>;
 
-Orientation orientationFor(UpAxis up)
+Matrix3 multiply(const Matrix3& a, const Matrix3& b)
 {
-    if (up == UpAxis::Z) {
-        return {1, -1.0, 2};
+    Matrix3 out{};
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c) {
+            for (int k = 0; k < 3; ++k) {
+                out[r][c] += a[r][k] * b[k][c];
+            }
+        }
     }
-    return {2, 1.0, 1};
+    return out;
+}
+
+// The rotation that turns the chosen up axis into +y, with the front (see fitToScene) on +z.
+Matrix3 standUp(UpAxis up)
+{
+    switch (up) {
+    case UpAxis::PlusX:
+        return {{{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}};
+    case UpAxis::MinusX:
+        return {{{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}}};
+    case UpAxis::PlusY:
+        break;
+    case UpAxis::MinusY:
+        return {{{1, 0, 0}, {0, -1, 0}, {0, 0, -1}}};
+    case UpAxis::PlusZ:
+        return {{{1, 0, 0}, {0, 0, 1}, {0, -1, 0}}};
+    case UpAxis::MinusZ:
+        return {{{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}};
+    }
+    return {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+}
+
+// sin and cos of a turn in degrees, exact for quarter turns.
+void turnSinCos(double degrees, double& sine, double& cosine)
+{
+    const double quarters = degrees / 90.0;
+    if (quarters == std::floor(quarters) && std::abs(quarters) < 1e9) {
+        const long long q = static_cast<long long>(quarters) % 4;
+        const int k = static_cast<int>(q < 0 ? q + 4 : q);
+        const double sines[4] = {0.0, 1.0, 0.0, -1.0};
+        sine = sines[k];
+        cosine = sines[(k + 1) % 4];
+        return;
+    }
+    const double radians = degrees * 3.14159265358979323846 / 180.0;
+    sine = std::sin(radians);
+    cosine = std::cos(radians);
+}
+
+// Source coordinates to a right-handed y-up frame with the front on +z.
+Matrix3 orientationMatrix(const Orientation& orientation)
+{
+    double sine = 0.0;
+    double cosine = 1.0;
+    turnSinCos(orientation.turnDegrees, sine, cosine);
+    // Anticlockwise seen from above (+y): +z turns toward +x.
+    const Matrix3 turn = {{{cosine, 0, sine}, {0, 1, 0}, {-sine, 0, cosine}}};
+    return multiply(turn, standUp(orientation.up));
+}
+
+Vec3 rotate(const Matrix3& m, const Vec3& v)
+{
+    return Vec3(static_cast<float>(m[0][0] * v.x + m[0][1] * v.y + m[0][2] * v.z),
+                static_cast<float>(m[1][0] * v.x + m[1][1] * v.y + m[1][2] * v.z),
+                static_cast<float>(m[2][0] * v.x + m[2][1] * v.y + m[2][2] * v.z));
 }
 
 double coordinate(const Vec3& v, int axis)
@@ -102,22 +157,45 @@ bool Placement::mirrors() const
     return determinant < 0.0;
 }
 
-Placement keepCoordinates()
+bool parseUpAxis(const std::string& text, UpAxis& axis)
 {
-    return Placement();
+    const std::string signedText = text.size() == 1 ? "+" + text : text;
+    const char* names[] = {"+x", "-x", "+y", "-y", "+z", "-z"};
+    const UpAxis axes[] = {UpAxis::PlusX, UpAxis::MinusX, UpAxis::PlusY, UpAxis::MinusY, UpAxis::PlusZ, UpAxis::MinusZ};
+    for (size_t i = 0; i < 6; ++i) {
+        if (signedText == names[i]) {
+            axis = axes[i];
+            return true;
+        }
+    }
+    return false;
 }
 
-Placement fitToScene(const std::vector<SourceMesh>& meshes, UpAxis up)
+Placement keepCoordinates(const Orientation& orientation)
 {
-    const Orientation orientation = orientationFor(up);
+    const Matrix3 m = orientationMatrix(orientation);
+    Placement placement;
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c) {
+            placement.linear[r][c] = m[r][c];
+        }
+    }
+    return placement;
+}
+
+Placement fitToScene(const std::vector<SourceMesh>& meshes, const Orientation& orientation)
+{
+    // Bounds and reach are measured in the stood-up frame: y up, x across, z toward the viewer.
+    const Matrix3 stand = orientationMatrix(orientation);
     double low[3];
     double high[3];
     std::fill(low, low + 3, std::numeric_limits<double>::infinity());
     std::fill(high, high + 3, -std::numeric_limits<double>::infinity());
     for (const SourceMesh& mesh : meshes) {
         for (const Vertex& vertex : mesh.vertices) {
+            const Vec3 p = rotate(stand, vertex.position);
             for (int axis = 0; axis < 3; ++axis) {
-                const double value = coordinate(vertex.position, axis);
+                const double value = coordinate(p, axis);
                 low[axis] = std::min(low[axis], value);
                 high[axis] = std::max(high[axis], value);
             }
@@ -132,27 +210,26 @@ Placement fitToScene(const std::vector<SourceMesh>& meshes, UpAxis up)
     }
 
     // Reach from the vertical axis through the centre, for a model turning about it.
-    const int horizontal[2] = {0, orientation.depthAxis};
     double radiusSquared = 0.0;
     for (const SourceMesh& mesh : meshes) {
         for (const Vertex& vertex : mesh.vertices) {
-            const double a = coordinate(vertex.position, horizontal[0]) - center[horizontal[0]];
-            const double b = coordinate(vertex.position, horizontal[1]) - center[horizontal[1]];
+            const Vec3 p = rotate(stand, vertex.position);
+            const double a = p.x - center[0];
+            const double b = p.z - center[2];
             radiusSquared = std::max(radiusSquared, a * a + b * b);
         }
     }
-    const double height = high[orientation.upAxis] - low[orientation.upAxis];
-    const double scale = fitScale(height, std::sqrt(radiusSquared));
+    const double scale = fitScale(high[1] - low[1], std::sqrt(radiusSquared));
+    // Stood up (x, y, z) is loaded (x, z, y), scaled and centred.
+    const int loadedFrom[3] = {0, 2, 1};
     Placement placement;
     for (int r = 0; r < 3; ++r) {
-        std::fill(placement.linear[r], placement.linear[r] + 3, 0.0);
+        for (int c = 0; c < 3; ++c) {
+            placement.linear[r][c] = scale * stand[static_cast<size_t>(loadedFrom[r])][static_cast<size_t>(c)];
+        }
+        placement.offset[r] = -scale * center[loadedFrom[r]];
     }
-    placement.linear[0][0] = scale;
-    placement.linear[1][orientation.depthAxis] = orientation.depthSign * scale;
-    placement.linear[2][orientation.upAxis] = scale;
-    placement.offset[0] = FIT_CENTER_X - scale * center[0];
-    placement.offset[1] = -orientation.depthSign * scale * center[orientation.depthAxis];
-    placement.offset[2] = -scale * center[orientation.upAxis];
+    placement.offset[0] += FIT_CENTER_X;
     return placement;
 }
 

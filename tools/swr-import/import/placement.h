@@ -9,6 +9,7 @@
 // (x, z, y), scaled and moved so that the model stands centred on the turning axis. That map
 // is a mirror, which is what turns the right-handed source into the renderer's left-handed
 // world without showing it mirrored.
+#include <string>
 #include <vector>
 
 #include "import/source_model.h"
@@ -16,7 +17,17 @@
 namespace swr::import {
 
 // Which source axis points up.
-enum class UpAxis { Y, Z };
+enum class UpAxis { PlusX, MinusX, PlusY, MinusY, PlusZ, MinusZ };
+
+// Reads "+x", "-x", "+y", "-y", "+z" or "-z" (a missing sign means +); false for anything else.
+bool parseUpAxis(const std::string& text, UpAxis& axis);
+
+// How the source is stood up: which axis is up, and a turn about it, in degrees, anticlockwise
+// seen from above, applied after the up axis is stood up.
+struct Orientation {
+    UpAxis up = UpAxis::PlusY;
+    double turnDegrees = 0.0;
+};
 
 // A fitted model is FIT_HEIGHT world units tall, or smaller where that is needed for all of it
 // to stay in view of the demo camera (FIT_EYE_DISTANCE from the turning axis, vertical field
@@ -46,12 +57,15 @@ struct Placement {
     bool mirrors() const;
 };
 
-// Keeps the source coordinates as they are.
-Placement keepCoordinates();
+// Keeps the source coordinates, only turned so that the chosen up axis becomes +y (a right-handed,
+// y-up frame like the source's own), then turned about it. The default orientation keeps them
+// exactly as they are.
+Placement keepCoordinates(const Orientation& orientation = Orientation());
 
 // Centres the model's bounding box on the scene's turning axis, scales it to FIT_HEIGHT (or
-// less, see above) and turns the up axis up and the source's front toward the viewer. For a
-// z-up source the front is taken to face -y.
-Placement fitToScene(const std::vector<SourceMesh>& meshes, UpAxis up);
+// less, see above) and turns the up axis up and the source's front toward the viewer. The front
+// is +z for +y up, -y for +z up, -z for -y up, +y for -z up, and +z for a source lying on its
+// side (x up either way); the turn then brings another side to the front.
+Placement fitToScene(const std::vector<SourceMesh>& meshes, const Orientation& orientation = Orientation());
 
 } // namespace swr::import

@@ -113,9 +113,18 @@ RgbaImage shrinkToFit(const RgbaImage& image, int maxSide)
         return image;
     }
     const double scale = std::min(static_cast<double>(maxSide) / image.width, static_cast<double>(maxSide) / image.height);
+    return resizeImage(image, std::clamp(static_cast<int>(std::lround(image.width * scale)), 1, maxSide),
+                       std::clamp(static_cast<int>(std::lround(image.height * scale)), 1, maxSide));
+}
+
+RgbaImage resizeImage(const RgbaImage& image, int width, int height)
+{
+    if (image.empty() || (width == image.width && height == image.height)) {
+        return image;
+    }
     RgbaImage result;
-    result.width = std::clamp(static_cast<int>(std::lround(image.width * scale)), 1, maxSide);
-    result.height = std::clamp(static_cast<int>(std::lround(image.height * scale)), 1, maxSide);
+    result.width = width;
+    result.height = height;
     result.pixels.resize(static_cast<size_t>(result.width) * static_cast<size_t>(result.height) * 4);
 
     const std::vector<BoxSpan> columns = boxSpans(image.width, result.width);

@@ -36,6 +36,10 @@ RgbaImage whiteImage();
 // ratio (each side at least 1). Images that fit are returned unchanged.
 RgbaImage shrinkToFit(const RgbaImage& image, int maxSide);
 
+// Resizes an image to exactly width x height with a box filter (for shrinking; growing repeats
+// pixels).
+RgbaImage resizeImage(const RgbaImage& image, int width, int height);
+
 // Packs every pixel to 5-5-5 with the alpha flag set where alpha >= 128. False when the image
 // is empty, too large for a texture file or the memory cannot be had.
 bool toSurface(const RgbaImage& image, Surface& surface, std::string& error);

@@ -2,6 +2,15 @@
 
 namespace swr::import {
 
+bool SourceMaterial::showsImageUnchanged() const
+{
+    if (image.empty()) {
+        return false;
+    }
+    return rule == ColorRule::ImageOrColor ||
+           (color[0] == 1.0f && color[1] == 1.0f && color[2] == 1.0f && color[3] == 1.0f);
+}
+
 size_t SourceModel::vertexCount() const
 {
     size_t count = 0;

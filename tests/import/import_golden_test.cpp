@@ -1,0 +1,73 @@
+// Golden frames of converted fixtures in the demo scene: several materials side by side, a tiled
+// floor, and a double-sided sheet seen from behind.
+// SWR_UPDATE_GOLDEN=1 rewrites the expected files instead of comparing.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/program.h"
+#include "app/scene.h"
+#include "frame_compare.h"
+#include "import/converter.h"
+#include "import_test_support.h"
+#include "surface/image_file.h"
+#include "surface/painter.h"
+
+namespace swr::import {
+namespace {
+
+using test::IMPORT_DATA_DIR;
+using test::ScratchFolder;
+
+const std::string GOLDEN_DIR = IMPORT_DATA_DIR + "/golden";
+
+TEST(ImportGolden, ConvertedFixturesMatchTheGoldenFrames)
+{
+    const struct {
+        const char* input;
+        float angle;
+        const char* golden;
+    } cases[] = {
+        {"materials.obj", 0.3f, "materials"},
+        {"tiled.obj", 0.0f, "tiled"},
+        {"double_sided.gltf", 2.8f, "double_sided_behind"},
+    };
+    const bool update = std::getenv("SWR_UPDATE_GOLDEN") != nullptr;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.golden);
+        ScratchFolder folder;
+        ModelOptions options;
+        options.inputPath = IMPORT_DATA_DIR + "/" + c.input;
+        options.outputDirectory = folder.path().string();
+        ModelResult result;
+        std::string error;
+        ASSERT_TRUE(convertModel(options, result, error)) << error;
+
+        Program program;
+        program.settings.modelPath = result.modelPath;
+        program.settings.textureDirectory = folder.path().string();
+        program.framebuffer.create(320, 200);
+        ASSERT_TRUE(initScene(program, error)) << error;
+        program.orbitAngle = c.angle;
+        Painter painter = program.framebuffer.makePainter();
+        renderFrame(program, painter);
+
+        const std::string path = GOLDEN_DIR + "/" + c.golden + ".png";
+        if (update) {
+            std::filesystem::create_directories(GOLDEN_DIR);
+            ASSERT_TRUE(writePng(program.framebuffer, path, error, true)) << error;
+            continue;
+        }
+        Surface expected;
+        ASSERT_TRUE(readPng(expected, path, error)) << error;
+        const test::FrameDifference difference = test::compareFrames(expected, program.framebuffer);
+        if (difference.differingPixels != 0 || !difference.sameSize) {
+            ADD_FAILURE() << test::describe(difference) << "; images in "
+                          << test::saveFailureImages(std::string("import_") + c.golden, expected, program.framebuffer);
+        }
+    }
+}
+
+} // namespace
+} // namespace swr::import
