@@ -17,7 +17,7 @@
 #include "gl_scene_renderer.h"
 #include "model/model.h"
 #include "osmesa_context.h"
-#include "surface/image_file.h"
+#include "image/image_file.h"
 
 namespace {
 
@@ -129,7 +129,7 @@ bool writeFrame(const OsMesaContext& context, const std::string& path, std::stri
             out[x] = Color(p[0], p[1], p[2], 255).pack();
         }
     }
-    return writePng(frame, path, error);
+    return writeImage(frame, path, error);
 }
 
 } // namespace
