@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/render_threads.h"
 #include "image/image_file.h"
 
 namespace swr {
@@ -74,6 +75,10 @@ const CLI::Validator IMAGE_OUTPUT_CHECK(
         }
         return problem;
     },
+    "");
+
+const CLI::Validator THREAD_COUNT_CHECK(
+    [](std::string& text) { return isThreadCount(text) ? std::string() : "'" + text + "' is not a positive whole number"; },
     "");
 
 void describeProgram(CLI::App& app, const std::string& description)

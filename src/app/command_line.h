@@ -46,5 +46,7 @@ extern const CLI::Validator NOT_A_FOLDER;
 extern const CLI::Validator NOT_EMPTY;
 // A picture to write: not a folder, and an extension writeImage knows.
 extern const CLI::Validator IMAGE_OUTPUT_CHECK;
+// The --threads option's text: a positive whole number (see render_threads.h).
+extern const CLI::Validator THREAD_COUNT_CHECK;
 
 } // namespace swr

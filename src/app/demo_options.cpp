@@ -3,7 +3,6 @@
 #include <filesystem>
 
 #include "app/command_line.h"
-#include "app/render_threads.h"
 #include "image/image_file.h"
 
 namespace swr {
@@ -32,6 +31,13 @@ void addDemoOptions(CLI::App& app, DemoOptions& options)
         ->type_name("FILE");
     app.footer("Keys: left/right turn the model, up/down move the eye, F1 shows the frame times, F11 switches\n"
                "to full screen; close the window to quit.");
+}
+
+int parseDemoOptions(int argc, const char* const* argv, DemoOptions& options)
+{
+    CLI::App app("", "sw-rasterizer");
+    addDemoOptions(app, options);
+    return parseCommandLine(app, argc, argv);
 }
 
 } // namespace swr

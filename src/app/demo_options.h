@@ -3,7 +3,9 @@
 //   sw-rasterizer [--scale N] [--threads T] [--print-camera] [--dump-frame FILE] [MODEL.tmd]
 #include <string>
 
-#include <CLI/CLI.hpp>
+namespace CLI {
+class App;
+}
 
 namespace swr {
 
@@ -23,5 +25,9 @@ struct DemoOptions {
 
 // Declares the demo's options on app; parsing it fills options.
 void addDemoOptions(CLI::App& app, DemoOptions& options);
+
+// Reads the demo's command line into options. Returns -1 when the demo should start; otherwise
+// the exit status after the answer (usage, version or mistake) has been printed.
+int parseDemoOptions(int argc, const char* const* argv, DemoOptions& options);
 
 } // namespace swr

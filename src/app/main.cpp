@@ -7,7 +7,6 @@
 #include <string>
 #include <system_error>
 
-#include "app/command_line.h"
 #include "app/demo_options.h"
 #include "app/frame_loop.h"
 #include "app/frame_overlay.h"
@@ -132,8 +131,6 @@ int runDemo(const swr::DemoOptions& options)
 int main(int argc, char** argv)
 {
     swr::DemoOptions options;
-    CLI::App app("", PROGRAM_NAME);
-    swr::addDemoOptions(app, options);
-    const int status = swr::parseCommandLine(app, argc, argv);
+    const int status = swr::parseDemoOptions(argc, argv, options);
     return status >= 0 ? status : runDemo(options);
 }

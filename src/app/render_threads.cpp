@@ -38,13 +38,11 @@ std::string coresText(int cores)
 
 } // namespace
 
-const CLI::Validator THREAD_COUNT_CHECK(
-    [](std::string& text) {
-        int count = 0;
-        return readCount(text.c_str(), 1, count) == CountText::Invalid ? "'" + text + "' is not a positive whole number"
-                                                                         : std::string();
-    },
-    "");
+bool isThreadCount(const std::string& text)
+{
+    int count = 0;
+    return readCount(text.c_str(), 1, count) != CountText::Invalid;
+}
 
 ThreadChoice chooseRenderThreads(const char* option, const char* environment, int cores)
 {

@@ -4,10 +4,8 @@
 // is a positive whole number; counts above 4 x the core count are lowered to that with a
 // warning (more threads than that only wait on each other). A variable that is not a positive
 // whole number is ignored with a warning; for the option that is a usage error, caught by
-// THREAD_COUNT_CHECK before this is asked.
+// isThreadCount before this is asked.
 #include <string>
-
-#include <CLI/CLI.hpp>
 
 namespace swr {
 
@@ -23,7 +21,7 @@ ThreadChoice chooseRenderThreads(const char* option, const char* environment, in
 // The same for this process: its environment and its processor count.
 ThreadChoice chooseRenderThreads(const std::string& option);
 
-// The check of the --threads option's text: a positive whole number.
-extern const CLI::Validator THREAD_COUNT_CHECK;
+// Whether the text is a thread count: a positive whole number (of any size).
+bool isThreadCount(const std::string& text);
 
 } // namespace swr
