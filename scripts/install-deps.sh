@@ -11,7 +11,7 @@ profile=${1:-test}
 demo_packages=(
     build-essential cmake g++ pkg-config     # compilers and the build
     libsdl2-dev                              # the window
-    libfreetype-dev                          # text drawing (the frame-time overlay)
+    libfreetype-dev fonts-dejavu-core        # text drawing and the font of the frame-time overlay
     libcli11-dev                             # command lines
     libstb-dev libwebp-dev libgif-dev        # image files: stills (stb), animations (WebP, GIF)
 )
@@ -23,7 +23,7 @@ test_packages=(
     libbenchmark-dev                         # benchmarks
     xvfb xdotool x11-utils x11-apps          # the real-window test (Xvfb, keys, xwininfo, xwd)
     imagemagick                              # image conversion for looking at frames
-    fonts-dejavu-core fonts-nanum            # fonts for the text tests and the gallery
+    fonts-nanum                              # the Korean font of the text tests and the gallery
 )
 
 case "$profile" in
