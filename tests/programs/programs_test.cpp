@@ -132,6 +132,7 @@ TEST(Programs, Render)
         {{MODEL, "--out", "a.xyz"}, 2, ".webp or .gif"},
         {{MODEL, "--out", "dir"}, 2, "'dir' is a folder"},
         {{MODEL, "--raw", "a.png"}, 2, ".dib16"},
+        {{MODEL, "--frames", "3601", "--out", "spin.gif"}, 2, "at most 3600 frames"},
         {{MODEL, MODEL, "--out", "a.png"}, 2, "chess.tmd"},
         {{"dir", "--out", "a.png"}, 1, "dir: is a folder, not a file"},
         {{"empty.tmd", "--out", "a.png"}, 1, "empty.tmd: file is empty"},

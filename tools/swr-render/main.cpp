@@ -22,6 +22,8 @@ using namespace swr;
 
 constexpr const char* PROGRAM_NAME = "swr-render";
 constexpr int ANIMATION_FRAMES_PER_SECOND = 30;
+// Two minutes: the encoded frames are kept in memory until the animation is written.
+constexpr int MAX_ANIMATION_FRAMES = 3600;
 
 struct Options {
     std::string modelPath = "chess.tmd";
@@ -184,6 +186,10 @@ int main(int argc, char** argv)
     }
     if (options.outPath.empty() && options.rawPath.empty() && options.frames == 0) {
         return usageError(app, "nothing to do: give --out FILE, --raw FILE.dib16 or --frames N");
+    }
+    if (animationFormatFor(options.outPath) && options.frames > MAX_ANIMATION_FRAMES) {
+        return usageError(app, "--frames: an animation holds at most " + std::to_string(MAX_ANIMATION_FRAMES) +
+                                   " frames (2 minutes at 30 frames a second)");
     }
     return render(options);
 }
