@@ -19,7 +19,7 @@ void addDemoOptions(CLI::App& app, DemoOptions& options)
            "model to show (default chess.tmd in the working directory); its textures are looked up in "
            "the model's folder")
         ->check(NOT_EMPTY)
-        ->type_name("MODEL.tmd");
+        ->type_name("");
     addIntOption(app, "--scale", options.scale, 1, 8, "show each pixel as an N x N block (1 to 8; default 1)");
     app.add_option("--threads", options.threads, "render with T threads (default: SWR_THREADS, else one per core)")
         ->check(THREAD_COUNT_CHECK)

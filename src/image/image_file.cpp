@@ -143,9 +143,13 @@ bool writeFileBytes(const std::string& path, const void* data, size_t size, std:
     }
     errno = 0;
     const bool written = std::fwrite(data, 1, size, file.get()) == size && std::fflush(file.get()) == 0;
-    const int reason = errno;
-    if (std::fclose(file.release()) != 0 || !written) {
-        error = path + ": cannot write (" + std::strerror(reason != 0 ? reason : errno) + ")";
+    int reason = errno;
+    const bool closed = std::fclose(file.release()) == 0;
+    if (reason == 0) {
+        reason = errno;
+    }
+    if (!written || !closed) {
+        error = path + ": cannot write (" + (reason != 0 ? std::strerror(reason) : "unknown reason") + ")";
         return false;
     }
     return true;

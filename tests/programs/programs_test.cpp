@@ -192,6 +192,7 @@ TEST(Programs, Importer)
         {{"points.obj", "out"}, 1, "points.obj: the model has no"},
         {{"notes.txt", "out"}, 1, "notes.txt: not a model format Assimp reads"},
         {{"missing.obj", "out"}, 1, "missing.obj: no such file"},
+        {{"empty.tmd", "out"}, 1, "empty.tmd: the file is empty"},
         {{"dir", "out"}, 1, "dir: is a folder"},
         {{CUBE, "out/sub", "--name", "box"}, 0, "box.tmd", {"out", "out/sub", "out/sub/box.dib16", "out/sub/box.tmd"}},
         {{"--image", PICTURE, "b.jpg"}, 0, "", {"b.jpg"}},

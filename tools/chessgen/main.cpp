@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
     swr::describeProgram(app, "Writes the demo's chess scene, chess.tmd and its texture chess_atlas.dib16, into\n"
                               "OUT_DIR (created if needed). The output is the same, byte for byte, on every run.");
     std::string directory;
-    app.add_option("OUT_DIR", directory, "the folder to write into")->required()->type_name("OUT_DIR");
+    app.add_option("OUT_DIR", directory, "the folder to write into")->required()->type_name("");
     const int status = swr::parseCommandLine(app, argc, argv);
     if (status >= 0) {
         return status;

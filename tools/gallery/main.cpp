@@ -319,7 +319,7 @@ int main(int argc, char** argv)
     app.add_option("OUT", outPath, std::string("the picture to write (") + IMAGE_EXTENSIONS + ")")
         ->required()
         ->check(IMAGE_OUTPUT_CHECK)
-        ->type_name("FILE");
+        ->type_name("");
     const int status = parseCommandLine(app, argc, argv);
     if (status >= 0) {
         return status;

@@ -25,6 +25,9 @@ std::string plainerMessage(const std::string& error, const std::string& inputPat
     if (!std::filesystem::exists(inputPath, code)) {
         return prefix + "no such file";
     }
+    if (std::filesystem::is_regular_file(inputPath, code) && std::filesystem::file_size(inputPath, code) == 0) {
+        return prefix + "the file is empty";
+    }
     if (contains(reason, "contains no faces") || contains(reason, "no faces")) {
         return prefix + "the model has no faces (only points or lines); swr-import needs triangles";
     }

@@ -32,11 +32,11 @@ void addOptions(CLI::App& app, Arguments& arguments)
     app.add_option("IN", model.inputPath, "the model (or with --image the picture) to convert")
         ->required()
         ->check(NOT_EMPTY)
-        ->type_name("IN");
+        ->type_name("");
     app.add_option("OUT", model.outputDirectory,
                    "the folder to write into, created if needed (with --image: the file to write)")
         ->required()
-        ->type_name("OUT_DIR");
+        ->type_name("");
     app.add_flag("--image", arguments.image,
                  std::string("convert one picture: IN (.png, .jpg, .tga, .bmp or .dib16) to OUT (") + IMAGE_EXTENSIONS +
                      ")");
@@ -52,9 +52,12 @@ void addOptions(CLI::App& app, Arguments& arguments)
             },
             ""))
         ->type_name("NAME");
-    app.add_flag("--fit,!--no-fit", model.fit,
-                 "--fit (default) centres the model for the demo camera, about 40 units tall and upright; "
-                 "--no-fit keeps the source coordinates");
+    CLI::Option* fit = app.add_flag_callback(
+        "--fit", [&model] { model.fit = true; },
+        "centre the model for the demo camera, about 40 units tall and upright (the default)");
+    CLI::Option* noFit = app.add_flag_callback(
+        "--no-fit", [&model] { model.fit = false; }, "keep the source coordinates");
+    fit->excludes(noFit);
     app.add_flag_callback("--z-up", [&model] { model.up = UpAxis::Z; }, "the source's +z is up (common for STL and CAD)");
     app.footer("Example: swr-import duck.dae models/duck writes models/duck/duck.tmd and models/duck/duck.dib16.");
 }
@@ -65,7 +68,7 @@ std::string checkCombination(const CLI::App& app, const Arguments& arguments)
     const ModelOptions& model = arguments.model;
     const std::string& out = model.outputDirectory;
     if (arguments.image) {
-        for (const char* option : {"--texture", "--name", "--fit", "--z-up"}) {
+        for (const char* option : {"--texture", "--name", "--fit", "--no-fit", "--z-up"}) {
             if (app.count(option) > 0) {
                 return std::string(option) + " belongs to model conversion, not to --image";
             }
@@ -84,7 +87,7 @@ std::string checkCombination(const CLI::App& app, const Arguments& arguments)
         return "OUT_DIR: the folder name is empty";
     }
     std::error_code code;
-    if (hasExtension(out, ".tmd") && !std::filesystem::is_directory(out, code)) {
+    if (hasExtension(out, ".tmd")) {
         const std::string stem = std::filesystem::path(out).stem().string();
         return "OUT_DIR '" + out + "' names a model file, but swr-import writes into a folder: swr-import " +
                model.inputPath + " " + (stem.empty() ? std::string("OUT_DIR") : stem) + " writes " +

@@ -71,7 +71,7 @@ void addOptions(CLI::App& app, Options& options)
            },
            "model to draw (default chess.tmd in the working directory); textures are found next to it")
         ->check(NOT_EMPTY)
-        ->type_name("MODEL.tmd");
+        ->type_name("");
     addFloatOption(app, "--angle", options.angle, "orbit angle in radians (default 0)");
     addFloatOption(app, "--distance", options.distance, "eye distance (default 60; negative looks from behind)");
     addSizeOption(app, "--size", options.width, options.height,
