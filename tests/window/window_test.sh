@@ -190,9 +190,11 @@ for resized in 400x300 700x450; do
         fail "the window resized to $resized does not show the frame scaled and centred on black"
 done
 
-# --- --scale 2: a 640x400 client area, each pixel a 2x2 block.
-(cd "$model_dir" && ASAN_OPTIONS=$app_asan_options exec "$app" --scale 2 --dump-frame "$work/frame2.dib16" "$model") \
-    >"$work/app.out" 2>"$work/app.err" &
+# --- --scale 2: a 640x400 client area, each pixel a 2x2 block. SDL is made to try Wayland first,
+# whose library complains about the missing XDG_RUNTIME_DIR before SDL falls back to X11: the
+# user must not see that when the window then opens.
+(cd "$model_dir" && ASAN_OPTIONS=$app_asan_options SDL_VIDEODRIVER=wayland,x11 exec env -u XDG_RUNTIME_DIR \
+    "$app" --scale 2 --dump-frame "$work/frame2.dib16" "$model") >"$work/app.out" 2>"$work/app.err" &
 app_pid=$!
 window=$(timeout 20 xdotool search --sync --onlyvisible --name '^SW Rasterizer$' 2>/dev/null | head -n 1)
 [ -n "$window" ] || fail "no window appeared with --scale 2"
