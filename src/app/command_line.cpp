@@ -21,8 +21,16 @@ CLI::Validator floatValidator()
     return CLI::Validator(
         [](std::string& text) {
             float value = 0.0f;
-            return parseFloatArgument(text.c_str(), value) ? std::string()
-                                                           : "'" + text + "' is not a finite decimal number";
+            if (parseFloatArgument(text.c_str(), value)) {
+                return std::string();
+            }
+            double wide = 0.0;
+            const char* end = text.c_str() + text.size();
+            const auto [stop, failure] = std::from_chars(text.c_str(), end, wide, std::chars_format::general);
+            if (failure == std::errc() && stop == end && std::isfinite(wide)) {
+                return "'" + text + "' is beyond the largest number (about 3.4e38)";
+            }
+            return "'" + text + "' is not a finite decimal number";
         },
         "");
 }
@@ -121,7 +129,18 @@ bool parseFloatArgument(const char* text, float& out)
     // from_chars takes no leading '+' and, in general format, no hexadecimal; it rounds once.
     float value = 0.0f;
     const auto [stop, failure] = std::from_chars(text, end, value, std::chars_format::general);
-    if (failure != std::errc() || stop != end || stop == text || !std::isfinite(value)) {
+    if (stop != end || stop == text) {
+        return false;
+    }
+    if (failure == std::errc::result_out_of_range) {
+        // Too small for a float rounds to zero, as in any float arithmetic; too large is refused.
+        double wide = 0.0;
+        std::from_chars(text, end, wide, std::chars_format::general);
+        if (!(std::fabs(wide) < 1.0)) {
+            return false;
+        }
+        value = std::signbit(wide) ? -0.0f : 0.0f;
+    } else if (failure != std::errc() || !std::isfinite(value)) {
         return false;
     }
     out = value;

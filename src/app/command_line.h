@@ -25,7 +25,8 @@ int usageError(const CLI::App& app, const std::string& message);
 
 // Readers for number arguments. Each returns false, leaving its output alone, unless the whole
 // text is such a number.
-// A finite decimal number ("-1.5", "2e3"); never nan, inf or hexadecimal. Rounded once.
+// A finite decimal number ("-1.5", "2e3"); never nan, inf, hexadecimal or beyond the float
+// range. Rounded once; a number too small for a float becomes zero of its sign.
 bool parseFloatArgument(const char* text, float& out);
 // A decimal whole number from minimum to maximum, without sign or spaces around it.
 bool parseIntArgument(const char* text, int& out, int minimum, int maximum);

@@ -21,7 +21,8 @@ TEST(CommandLineNumbers, FloatsAreFiniteDecimalsRoundedOnce)
         {"-1e-06", true, -1e-06f},  {"0.1", true, 0.1f},     {"nan", false, 0.0f},       {"inf", false, 0.0f},
         {"-inf", false, 0.0f},      {"1e39", false, 0.0f},   {"0x10", false, 0.0f},      {"+1", false, 0.0f},
         {" 1", false, 0.0f},        {"1 ", false, 0.0f},     {"", false, 0.0f},          {"1.5x", false, 0.0f},
-        {"infinity", false, 0.0f},
+        {"infinity", false, 0.0f},  {"3.5e38", false, 0.0f}, {"1e-40", true, 1e-40f},    {"1e-50", true, 0.0f},
+        {"-1e-50", true, -0.0f},
     };
     for (const auto& c : cases) {
         float value = 42.0f;

@@ -123,7 +123,7 @@ TEST(Programs, Render)
         {{MODEL, "--distance", "nan", "--out", "a.png"}, 2, "--distance: 'nan' is not a finite decimal number"},
         {{MODEL, "--distance", "inf", "--out", "a.png"}, 2, "'inf' is not a finite"},
         {{MODEL, "--angle", "0x1p3", "--out", "a.png"}, 2, "'0x1p3' is not a finite"},
-        {{MODEL, "--angle", "1e39", "--out", "a.png"}, 2, "'1e39' is not a finite"},
+        {{MODEL, "--angle", "1e39", "--out", "a.png"}, 2, "'1e39' is beyond the largest number"},
         {{MODEL, "--size", "16385x100", "--out", "a.png"}, 2, "each side from 1 to 16384"},
         {{MODEL, "--size", "320", "--out", "a.png"}, 2, "WxH"},
         {{MODEL, "--frames", "0"}, 2, "from 1 to 1000000"},
