@@ -52,3 +52,12 @@ function(swr_add_library name)
   target_compile_options(${name} INTERFACE $<INSTALL_INTERFACE:-ffp-contract=off;-fno-fast-math>)
   set_property(GLOBAL APPEND PROPERTY SWR_LIBRARIES ${name})
 endfunction()
+
+# CLI11 is a large header library, and reading arguments needs no speed: in optimised builds the
+# sources that use it compile at -O1 without debug information, three times faster than at -O3 -g
+# (this matters most for the demo's first build).
+#   swr_command_line_sources(<files>...)   files relative to the current source folder
+function(swr_command_line_sources)
+  set_source_files_properties(${ARGN} DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+    PROPERTIES COMPILE_OPTIONS "$<$<CONFIG:Release,RelWithDebInfo>:-O1;-g0>")
+endfunction()

@@ -23,7 +23,7 @@
 #include "import/model_writer.h"
 #include "import/reader_wall.h"
 #include "model/model.h"
-#include "surface/image_file.h"
+#include "image/image_file.h"
 #include "surface/surface.h"
 
 namespace {

@@ -2,7 +2,9 @@
 # Builds the libFuzzer targets (CMake preset "fuzz": clang with AddressSanitizer and
 # UndefinedBehaviorSanitizer) and runs each of them for a short while from its seed corpus.
 # Exits non-zero if any target reports a crash, a leak, a sanitizer error, an out-of-memory
-# or a timeout; the input that caused it is left in <build>/fuzz-artifacts/.
+# or a timeout. The console shows one line per target and a summary; each fuzzer's progress
+# goes to <build>/fuzz-logs/TARGET.log, and on a failure the end of that log and the input
+# that caused it (kept in <build>/fuzz-artifacts/) are shown.
 #
 #   scripts/fuzz.sh [target...]        default: every target below
 #   SWR_FUZZ_BUILD_DIR   build tree (default: build-fuzz in the source tree)
@@ -25,16 +27,23 @@ if [ ${#targets[@]} -eq 0 ]; then
     targets=(fuzz_text_reader fuzz_model_loader fuzz_texture_loader fuzz_import)
 fi
 
+logs="$build/fuzz-logs"
+artifacts="$build/fuzz-artifacts"
+mkdir -p "$logs" "$artifacts"
 cmake --preset fuzz -S "$root" -B "$build" >/dev/null
-cmake --build "$build" -j2 --target "${targets[@]}"
+if ! cmake --build "$build" -j2 --target "${targets[@]}" >"$logs/build.log" 2>&1; then
+    echo "fuzz: building the targets failed; the end of $logs/build.log:" >&2
+    tail -n 30 "$logs/build.log" >&2
+    exit 1
+fi
 
-status=0
+failed=()
 for target in "${targets[@]}"; do
     # New inputs go to a scratch corpus in the build tree; the seeds in the source tree stay
     # as they are.
     corpus="$build/fuzz-corpus/$target"
-    artifacts="$build/fuzz-artifacts"
-    mkdir -p "$corpus" "$artifacts"
+    log="$logs/$target.log"
+    mkdir -p "$corpus"
     options=(-max_total_time="$seconds" -timeout=5 -rss_limit_mb=4096 -malloc_limit_mb=4096
              -print_final_stats=1 -artifact_prefix="$artifacts/$target-")
     if [ "$target" = fuzz_import ]; then
@@ -43,10 +52,20 @@ for target in "${targets[@]}"; do
     if [ -f "$root/fuzz/$target.dict" ]; then
         options+=(-dict="$root/fuzz/$target.dict")
     fi
-    echo "== $target: ${seconds}s"
-    if ! "$build/bin/$target" "${options[@]}" "$corpus" "$root/fuzz/corpus/$target"; then
-        echo "== $target FAILED: see $artifacts/" >&2
-        status=1
+    if "$build/bin/$target" "${options[@]}" "$corpus" "$root/fuzz/corpus/$target" >"$log" 2>&1; then
+        runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
+        echo "fuzz: $target: passed (${runs:-?} runs in ${seconds}s)"
+    else
+        failed+=("$target")
+        echo "fuzz: $target: FAILED; the end of $log:"
+        tail -n 25 "$log" | sed 's/^/    /'
+        input=$(sed -n 's/.*Test unit written to \(.*\)$/\1/p' "$log" | tail -n 1)
+        echo "fuzz: $target: the input that caused it: ${input:-(none written; see the log)}"
     fi
 done
-exit $status
+
+if [ ${#failed[@]} -ne 0 ]; then
+    echo "fuzz: ${#failed[@]} of ${#targets[@]} targets failed: ${failed[*]}" >&2
+    exit 1
+fi
+echo "fuzz: all ${#targets[@]} targets passed"

@@ -1,22 +1,39 @@
 #!/usr/bin/env bash
-# Installs every Debian package the project needs to build, test, fuzz and run the demo.
+# Installs the Debian packages the project needs, by profile:
+#   scripts/install-deps.sh demo   what building and running the demo window needs (run.sh)
+#   scripts/install-deps.sh test   everything: the tools, tests, fuzzers and benchmarks (the default)
 # Only missing packages are installed (and the package lists refreshed only then), so running
 # it again is cheap. Works as root, or through sudo for another user.
 set -euo pipefail
 
-packages=(
+profile=${1:-test}
+
+demo_packages=(
     build-essential cmake g++ pkg-config     # compilers and the build
+    libsdl2-dev                              # the window
+    libfreetype-dev fonts-dejavu-core        # text drawing and the font of the frame-time overlay
+    libcli11-dev                             # command lines
+    libstb-dev libwebp-dev libgif-dev        # image files: stills (stb), animations (WebP, GIF)
+)
+test_packages=(
     clang libclang-rt-14-dev                 # clang with libFuzzer for the fuzz targets
-    libsdl2-dev libx11-dev                   # the window; X11 for the window test's probe
-    libfreetype-dev libpng-dev               # text drawing; PNG frames
-    libassimp-dev libstb-dev                 # the model importer: Assimp for models, stb for images
-    assimp-testmodels                        # real models in many formats for the importer tests
+    libx11-dev                               # X11 for the window test's probe
+    libassimp-dev assimp-testmodels          # the model importer, and real models to test it on
     googletest libgtest-dev libgmock-dev     # unit tests
     libbenchmark-dev                         # benchmarks
     xvfb xdotool x11-utils x11-apps          # the real-window test (Xvfb, keys, xwininfo, xwd)
     imagemagick                              # image conversion for looking at frames
-    fonts-dejavu-core fonts-nanum            # fonts for the text tests
+    fonts-nanum                              # the Korean font of the text tests and the gallery
 )
+
+case "$profile" in
+demo) packages=("${demo_packages[@]}") ;;
+test) packages=("${demo_packages[@]}" "${test_packages[@]}") ;;
+*)
+    echo "install-deps: unknown profile '$profile' (use demo or test)" >&2
+    exit 2
+    ;;
+esac
 
 if ! command -v dpkg-query >/dev/null 2>&1; then
     echo "install-deps: dpkg-query not found; this script installs Debian packages:" >&2
@@ -32,7 +49,7 @@ for package in "${packages[@]}"; do
 done
 
 if [ ${#missing[@]} -eq 0 ]; then
-    echo "install-deps: all ${#packages[@]} packages are installed"
+    echo "install-deps: all ${#packages[@]} packages of the $profile profile are installed"
     exit 0
 fi
 
@@ -46,5 +63,5 @@ else
 fi
 
 echo "install-deps: installing ${missing[*]}"
-"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update
-"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 
 jobs=$(nproc 2>/dev/null || echo 2)
 
-./scripts/install-deps.sh
+./scripts/install-deps.sh test
 
 echo "== Optimised build and tests"
 cmake --preset release

@@ -17,21 +17,14 @@
 #include "gl_scene_renderer.h"
 #include "model/model.h"
 #include "osmesa_context.h"
-#include "surface/image_file.h"
+#include "image/image_file.h"
 
 namespace {
 
 using namespace swr;
 using namespace swr::llvmpipe;
 
-const char USAGE[] =
-    "usage: swr-llvmpipe-bench [MODEL.tmd] [--size WxH]... [--frames N] [--angle A]\n"
-    "                          [--depth-bits B] [--out PREFIX]\n"
-    "  Draws the demo scene with llvmpipe at each size (default 320x200, 1280x800 and\n"
-    "  1920x1200), N frames each (default 200) turning by 0.1 per frame from angle A, and\n"
-    "  prints size=WxH frames=N median_ms=X fps=Y per size. Each frame is timed up to\n"
-    "  glFinish. --out writes PREFIX-WxH.png, the frame at angle A, for each size.\n"
-    "  llvmpipe's thread count comes from LP_NUM_THREADS (default: one per processor).\n";
+constexpr const char* PROGRAM_NAME = "swr-llvmpipe-bench";
 
 struct Size {
     int width;
@@ -47,57 +40,47 @@ struct Options {
     std::string pngPrefix;
 };
 
-// 0 when parsing succeeded, -1 after --help, otherwise the exit status.
+// Returns -1 when the benchmark should run, otherwise the exit status after the answer.
 int parseOptions(int argc, char** argv, Options& options)
 {
-    bool modelGiven = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string argument = argv[i];
-        if (argument == "--help" || argument == "-h") {
-            std::fputs(USAGE, stdout);
-            return -1;
-        }
-        const bool takesValue = argument == "--size" || argument == "--frames" || argument == "--angle" ||
-                                argument == "--depth-bits" || argument == "--out";
-        if (takesValue) {
-            if (i + 1 >= argc) {
-                std::fprintf(stderr, "swr-llvmpipe-bench: %s: missing value\n%s", argument.c_str(), USAGE);
-                return 2;
-            }
-            const char* value = argv[++i];
-            bool ok = true;
-            if (argument == "--size") {
-                Size size{};
-                ok = parseSizeArgument(value, size.width, size.height);
-                options.sizes.push_back(size);
-            } else if (argument == "--frames") {
-                ok = parseIntArgument(value, options.frames, 1, 1000000);
-            } else if (argument == "--angle") {
-                ok = parseFloatArgument(value, options.angle);
-            } else if (argument == "--depth-bits") {
-                ok = parseIntArgument(value, options.depthBits, 16, 32);
-            } else {
-                options.pngPrefix = value;
-            }
-            if (!ok) {
-                std::fprintf(stderr, "swr-llvmpipe-bench: %s %s: invalid value\n%s", argument.c_str(), value, USAGE);
-                return 2;
-            }
-        } else if (argument.size() > 1 && argument[0] == '-') {
-            std::fprintf(stderr, "swr-llvmpipe-bench: %s: unknown option\n%s", argument.c_str(), USAGE);
-            return 2;
-        } else if (modelGiven) {
-            std::fprintf(stderr, "swr-llvmpipe-bench: %s: only one model can be given\n", argument.c_str());
-            return 2;
-        } else {
-            options.modelPath = argument;
-            modelGiven = true;
-        }
-    }
-    if (options.sizes.empty()) {
+    CLI::App app("", PROGRAM_NAME);
+    describeProgram(app, "Draws the demo scene with llvmpipe (OpenGL through OSMesa) at each size, N frames each\n"
+                         "turning by 0.1 per frame from angle A, and prints size=WxH frames=N median_ms=X fps=Y per\n"
+                         "size. Each frame is timed up to glFinish. llvmpipe's thread count comes from\n"
+                         "LP_NUM_THREADS (default: one per processor).");
+    app.add_option("MODEL", options.modelPath, "model to draw (default chess.tmd)")->check(NOT_EMPTY)->type_name("");
+    app.add_option_function<std::vector<std::string>>(
+           "--size",
+           [&options](const std::vector<std::string>& texts) {
+               for (const std::string& text : texts) {
+                   Size size{};
+                   parseSizeArgument(text.c_str(), size.width, size.height);
+                   options.sizes.push_back(size);
+               }
+           },
+           "a frame size, each side 1 to " + std::to_string(MAX_IMAGE_SIDE) +
+               "; repeatable (default 320x200, 1280x800 and 1920x1200)")
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                int width = 0;
+                int height = 0;
+                return parseSizeArgument(text.c_str(), width, height) ? std::string()
+                                                                      : "'" + text + "' is not a size WxH";
+            },
+            ""))
+        ->type_name("WxH")
+        ->expected(1)
+        ->take_all();
+    addIntOption(app, "--frames", options.frames, 1, 1000000, "frames per size (default 200)");
+    addFloatOption(app, "--angle", options.angle, "orbit angle of the first frame (default 0)");
+    addIntOption(app, "--depth-bits", options.depthBits, 16, 32, "depth buffer bits (default 16)");
+    app.add_option("--out", options.pngPrefix, "write PREFIX-WxH.png, the frame at --angle, for each size")
+        ->type_name("PREFIX");
+    const int status = parseCommandLine(app, argc, argv);
+    if (status < 0 && options.sizes.empty()) {
         options.sizes = {{320, 200}, {1280, 800}, {1920, 1200}};
     }
-    return 0;
+    return status;
 }
 
 double median(std::vector<double> values)
@@ -129,7 +112,7 @@ bool writeFrame(const OsMesaContext& context, const std::string& path, std::stri
             out[x] = Color(p[0], p[1], p[2], 255).pack();
         }
     }
-    return writePng(frame, path, error);
+    return writeImage(frame, path, error);
 }
 
 } // namespace
@@ -138,26 +121,26 @@ int main(int argc, char** argv)
 {
     Options options;
     const int parsed = parseOptions(argc, argv, options);
-    if (parsed != 0) {
-        return parsed < 0 ? 0 : parsed;
+    if (parsed >= 0) {
+        return parsed;
     }
 
     Model model;
     const std::filesystem::path folder = std::filesystem::path(options.modelPath).parent_path();
     if (!model.load(options.modelPath.c_str(), folder.empty() ? std::string(".") : folder.string())) {
-        std::fprintf(stderr, "swr-llvmpipe-bench: %s\n", model.errorMessage().c_str());
+        std::fprintf(stderr, "%s: %s\n", PROGRAM_NAME, model.errorMessage().c_str());
         return 1;
     }
 
     std::string error;
     OsMesaContext context;
     if (!context.create(options.sizes[0].width, options.sizes[0].height, options.depthBits, error)) {
-        std::fprintf(stderr, "swr-llvmpipe-bench: %s\n", error.c_str());
+        std::fprintf(stderr, "%s: %s\n", PROGRAM_NAME, error.c_str());
         return 1;
     }
     GlSceneRenderer renderer;
     if (!renderer.upload(model, context.coreProfile(), error)) {
-        std::fprintf(stderr, "swr-llvmpipe-bench: %s\n", error.c_str());
+        std::fprintf(stderr, "%s: %s\n", PROGRAM_NAME, error.c_str());
         return 1;
     }
     const char* threads = std::getenv("LP_NUM_THREADS");
@@ -176,7 +159,7 @@ int main(int argc, char** argv)
     constexpr int WARM_UP_FRAMES = 3;
     for (const Size& size : options.sizes) {
         if (!context.resize(size.width, size.height, error)) {
-            std::fprintf(stderr, "swr-llvmpipe-bench: %s\n", error.c_str());
+            std::fprintf(stderr, "%s: %s\n", PROGRAM_NAME, error.c_str());
             return 1;
         }
         if (!options.pngPrefix.empty()) {
@@ -185,7 +168,7 @@ int main(int argc, char** argv)
             const std::string path =
                 options.pngPrefix + "-" + std::to_string(size.width) + "x" + std::to_string(size.height) + ".png";
             if (!writeFrame(context, path, error)) {
-                std::fprintf(stderr, "swr-llvmpipe-bench: %s\n", error.c_str());
+                std::fprintf(stderr, "%s: %s\n", PROGRAM_NAME, error.c_str());
                 return 1;
             }
         }

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
-#include <png.h>
-
+#include "image/image_file.h"
 #include "math/mat4.h"
 #include "math/vec.h"
 #include "raster/rasterizer.h"
@@ -99,26 +99,6 @@ void buildCube(std::vector<CubeVertex>& vertices, std::vector<uint16_t>& indices
     }
 }
 
-bool writePng(const Surface& frame, const char* path)
-{
-    std::vector<uint8_t> rgb(static_cast<size_t>(frame.width()) * frame.height() * 3);
-    uint8_t* out = rgb.data();
-    for (int y = 0; y < frame.height(); ++y) {
-        for (int x = 0; x < frame.width(); ++x) {
-            const Color c = unpack(frame.pixelAddress(x, y)[0]);
-            *out++ = c.red;
-            *out++ = c.green;
-            *out++ = c.blue;
-        }
-    }
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(frame.width());
-    image.height = static_cast<png_uint_32>(frame.height());
-    image.format = PNG_FORMAT_RGB;
-    return png_image_write_to_file(&image, path, 0, rgb.data(), 0, nullptr) != 0;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -160,8 +140,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "custom-shader: the cube covers no pixel\n");
         return 1;
     }
-    if (!writePng(frame, argv[1])) {
-        std::fprintf(stderr, "custom-shader: cannot write %s\n", argv[1]);
+    std::string error;
+    if (!writeImage(frame, argv[1], error)) {
+        std::fprintf(stderr, "custom-shader: %s\n", error.c_str());
         return 1;
     }
     std::printf("custom-shader: %s, %ldx%ld, %ld pixels of cube\n", argv[1], static_cast<long>(frame.width()),

@@ -1,69 +1,43 @@
 #include "app/demo_options.h"
 
 #include <filesystem>
-#include <string_view>
+
+#include "app/command_line.h"
+#include "image/image_file.h"
 
 namespace swr {
 
-namespace {
-
-bool setModel(const char* path, bool& modelGiven, DemoOptions& options, std::string& error)
+void addDemoOptions(CLI::App& app, DemoOptions& options)
 {
-    if (modelGiven) {
-        error = std::string("more than one model file given: '") + options.modelPath + "' and '" + path + "'";
-        return false;
-    }
-    if (*path == '\0') {
-        error = "the model file name is empty";
-        return false;
-    }
-    modelGiven = true;
-    options.modelPath = path;
-    options.textureDirectory = std::filesystem::path(path).parent_path().string();
-    return true;
+    describeProgram(app, "Shows a textured model in a window and turns it with the arrow keys.");
+    app.add_option_function<std::string>(
+           "MODEL",
+           [&options](const std::string& path) {
+               options.modelPath = path;
+               options.textureDirectory = std::filesystem::path(path).parent_path().string();
+           },
+           "model to show (default chess.tmd in the working directory); its textures are looked up in "
+           "the model's folder")
+        ->check(NOT_EMPTY)
+        ->type_name("");
+    addIntOption(app, "--scale", options.scale, 1, 8, "show each pixel as an N x N block (1 to 8; default 1)");
+    app.add_option("--threads", options.threads, "render with T threads (default: SWR_THREADS, else one per core)")
+        ->check(THREAD_COUNT_CHECK)
+        ->type_name("T");
+    app.add_flag("--print-camera", options.printCamera, "print orbitAngle and orbitDistance to standard output at exit");
+    app.add_option("--dump-frame", options.dumpFramePath,
+                   std::string("write the last frame to FILE at exit (") + IMAGE_EXTENSIONS + ")")
+        ->check(IMAGE_OUTPUT_CHECK)
+        ->type_name("FILE");
+    app.footer("Keys: left/right turn the model, up/down move the eye, F1 shows the frame times, F11 switches\n"
+               "to full screen; close the window to quit.");
 }
 
-} // namespace
-
-OptionsResult parseDemoOptions(int argc, const char* const* argv, DemoOptions& options, std::string& error)
+int parseDemoOptions(int argc, const char* const* argv, DemoOptions& options)
 {
-    bool modelGiven = false;
-    bool optionsEnded = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        if (optionsEnded || argument.empty() || argument[0] != '-' || argument == "-") {
-            if (!setModel(argv[i], modelGiven, options, error)) {
-                return OptionsResult::Error;
-            }
-        } else if (argument == "--") {
-            optionsEnded = true;
-        } else if (argument == "-h" || argument == "--help") {
-            return OptionsResult::Help;
-        } else if (argument == "--print-camera") {
-            options.printCamera = true;
-        } else if (argument == "--dump-frame") {
-            if (i + 1 >= argc || *argv[i + 1] == '\0') {
-                error = "--dump-frame needs a file name";
-                return OptionsResult::Error;
-            }
-            options.dumpFramePath = argv[++i];
-        } else {
-            error = "unknown option '" + std::string(argument) + "'";
-            return OptionsResult::Error;
-        }
-    }
-    return OptionsResult::Run;
-}
-
-std::string demoUsage(const char* programName)
-{
-    return std::string("usage: ") + programName +
-           " [--print-camera] [--dump-frame FILE] [MODEL.tmd]\n"
-           "  MODEL.tmd       model to show (default chess.tmd in the working directory);\n"
-           "                  its textures are looked up in the model's folder\n"
-           "  --print-camera  print orbitAngle and orbitDistance to standard output at exit\n"
-           "  --dump-frame F  write the last frame to F (.dib16) at exit\n"
-           "keys: left/right turn the model, up/down move the eye; close the window to quit\n";
+    CLI::App app("", "sw-rasterizer");
+    addDemoOptions(app, options);
+    return parseCommandLine(app, argc, argv);
 }
 
 } // namespace swr

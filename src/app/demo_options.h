@@ -1,6 +1,11 @@
 #pragma once
-// The demo's command line: sw-rasterizer [--print-camera] [--dump-frame FILE] [MODEL.tmd]
+// The demo's command line:
+//   sw-rasterizer [--scale N] [--threads T] [--print-camera] [--dump-frame FILE] [MODEL.tmd]
 #include <string>
+
+namespace CLI {
+class App;
+}
 
 namespace swr {
 
@@ -10,19 +15,19 @@ struct DemoOptions {
     std::string textureDirectory;
     // Print the final camera to standard output at exit.
     bool printCamera = false;
-    // Write the last frame as a .dib16 file at exit; empty for none.
+    // Write the last frame at exit, in the format its extension names; empty for none.
     std::string dumpFramePath;
+    // The window shows each frame pixel as a scale x scale block.
+    int scale = 1;
+    // The --threads text; empty when not given.
+    std::string threads;
 };
 
-enum class OptionsResult {
-    Run,   // options are complete
-    Help,  // the user asked for the usage text
-    Error, // error says what is wrong; the caller prints the usage and exits with status 2
-};
+// Declares the demo's options on app; parsing it fills options.
+void addDemoOptions(CLI::App& app, DemoOptions& options);
 
-// Reads the arguments after the program name (argv[1] .. argv[argc - 1]).
-OptionsResult parseDemoOptions(int argc, const char* const* argv, DemoOptions& options, std::string& error);
-
-std::string demoUsage(const char* programName);
+// Reads the demo's command line into options. Returns -1 when the demo should start; otherwise
+// the exit status after the answer (usage, version or mistake) has been printed.
+int parseDemoOptions(int argc, const char* const* argv, DemoOptions& options);
 
 } // namespace swr

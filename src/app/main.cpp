@@ -12,10 +12,11 @@
 #include "app/frame_overlay.h"
 #include "app/frame_times.h"
 #include "app/program.h"
+#include "app/render_threads.h"
 #include "app/scene.h"
 #include "platform/sdl_window.h"
 #include "platform/window.h"
-#include "surface/image_file.h"
+#include "image/image_file.h"
 
 namespace {
 
@@ -92,7 +93,11 @@ int runDemo(const swr::DemoOptions& options)
     const int height = program.settings.height;
 
     std::string error;
-    std::unique_ptr<swr::Window> window = swr::createSdlWindow(WINDOW_TITLE, width, height, error);
+    const swr::ThreadChoice threads = swr::chooseRenderThreads(options.threads);
+    if (!threads.warning.empty()) {
+        std::fprintf(stderr, "%s: warning: %s\n", PROGRAM_NAME, threads.warning.c_str());
+    }
+    std::unique_ptr<swr::Window> window = swr::createSdlWindow(WINDOW_TITLE, width, height, options.scale, error);
     if (!window) {
         std::fprintf(stderr, "%s: %s\n", PROGRAM_NAME, error.c_str());
         return 1;
@@ -105,6 +110,7 @@ int runDemo(const swr::DemoOptions& options)
                      workingDirectory().c_str());
         return 1;
     }
+    program.rasterizer.setThreadCount(threads.count);
     loop.run();
     loop.shutdown();
 
@@ -113,7 +119,7 @@ int runDemo(const swr::DemoOptions& options)
         std::printf("orbitAngle=%.9g orbitDistance=%.9g\n", static_cast<double>(program.orbitAngle),
                     static_cast<double>(program.orbitDistance));
     }
-    if (!options.dumpFramePath.empty() && !swr::writeDib16(program.framebuffer, options.dumpFramePath, error)) {
+    if (!options.dumpFramePath.empty() && !swr::writeImage(program.framebuffer, options.dumpFramePath, error)) {
         std::fprintf(stderr, "%s: %s\n", PROGRAM_NAME, error.c_str());
         status = 1;
     }
@@ -125,16 +131,6 @@ int runDemo(const swr::DemoOptions& options)
 int main(int argc, char** argv)
 {
     swr::DemoOptions options;
-    std::string error;
-    switch (swr::parseDemoOptions(argc, argv, options, error)) {
-    case swr::OptionsResult::Help:
-        std::fputs(swr::demoUsage(PROGRAM_NAME).c_str(), stdout);
-        return 0;
-    case swr::OptionsResult::Error:
-        std::fprintf(stderr, "%s: %s\n%s", PROGRAM_NAME, error.c_str(), swr::demoUsage(PROGRAM_NAME).c_str());
-        return 2;
-    case swr::OptionsResult::Run:
-        break;
-    }
-    return runDemo(options);
+    const int status = swr::parseDemoOptions(argc, argv, options);
+    return status >= 0 ? status : runDemo(options);
 }

@@ -1,6 +1,8 @@
 #include "io/file.h"
 
 #include <cstdint>
+#include <filesystem>
+#include <system_error>
 
 namespace swr {
 
@@ -13,6 +15,12 @@ bool File::open(const char* path, FileMode mode)
 {
     if (mode == FileMode::None) {
         openError_ = "no open mode given";
+        return false;
+    }
+    // A folder opens for reading on some systems and would then be measured as a huge file.
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored)) {
+        openError_ = "is a folder, not a file";
         return false;
     }
     const bool writing = mode == FileMode::Write;

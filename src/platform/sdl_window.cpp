@@ -4,7 +4,11 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
+
+#include <unistd.h>
 
 namespace swr {
 
@@ -60,6 +64,64 @@ bool displayFound()
     return requested != nullptr && name == requested;
 }
 
+// Holds back what the libraries under SDL write to standard error while the window opens
+// (for instance libwayland's complaint about XDG_RUNTIME_DIR while SDL probes for a Wayland
+// display), which reads like a failure when the window then opens fine. release() passes it on
+// when opening did fail.
+class QuietStart {
+public:
+    QuietStart()
+    {
+        std::fflush(stderr);
+        held_ = std::tmpfile();
+        saved_ = held_ != nullptr ? dup(STDERR_FILENO) : -1;
+        if (saved_ < 0 || dup2(fileno(held_), STDERR_FILENO) < 0) {
+            restore();
+        }
+    }
+    ~QuietStart() { restore(); }
+    QuietStart(const QuietStart&) = delete;
+    QuietStart& operator=(const QuietStart&) = delete;
+
+    // Ends the quiet; with passOn, what was held back goes to standard error.
+    void release(bool passOn)
+    {
+        FILE* held = held_;
+        held_ = nullptr;
+        restore();
+        if (held == nullptr) {
+            return;
+        }
+        if (passOn) {
+            std::rewind(held);
+            char buffer[512];
+            size_t count = 0;
+            while ((count = std::fread(buffer, 1, sizeof buffer, held)) > 0) {
+                std::fwrite(buffer, 1, count, stderr);
+            }
+        }
+        std::fclose(held);
+    }
+
+private:
+    void restore()
+    {
+        if (saved_ >= 0) {
+            std::fflush(stderr);
+            dup2(saved_, STDERR_FILENO);
+            close(saved_);
+            saved_ = -1;
+        }
+        if (held_ != nullptr) {
+            std::fclose(held_);
+            held_ = nullptr;
+        }
+    }
+
+    FILE* held_ = nullptr;
+    int saved_ = -1;
+};
+
 class SdlWindow : public Window {
 public:
     SdlWindow() = default;
@@ -67,7 +129,7 @@ public:
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
-    bool open(const char* title, int width, int height, std::string& error);
+    bool open(const char* title, int width, int height, int scale, std::string& error);
 
     bool pollEvent(Event& event) override;
     void postQuit() override;
@@ -76,7 +138,9 @@ public:
     void presentScaled(const PixelView& image, int x, int y, int w, int h) override;
 
 private:
-    bool translate(const SDL_Event& sdlEvent, Event& event) const;
+    bool openQuietly(const char* title, int width, int height, int scale, std::string& error);
+    bool translate(const SDL_Event& sdlEvent, Event& event);
+    void toggleFullScreen();
     bool ensureTexture(int width, int height);
     void show(const PixelView& image, const SDL_Rect& destination);
 
@@ -107,12 +171,21 @@ SdlWindow::~SdlWindow()
     }
 }
 
-bool SdlWindow::open(const char* title, int width, int height, std::string& error)
+bool SdlWindow::open(const char* title, int width, int height, int scale, std::string& error)
 {
-    if (width <= 0 || height <= 0) {
-        error = "cannot open a window of " + std::to_string(width) + " x " + std::to_string(height) + " pixels";
+    if (width <= 0 || height <= 0 || scale < 1 || scale > 8) {
+        error = "cannot open a window of " + std::to_string(width) + " x " + std::to_string(height) +
+                " pixels at scale " + std::to_string(scale);
         return false;
     }
+    QuietStart quiet;
+    const bool opened = openQuietly(title, width, height, scale, error);
+    quiet.release(!opened);
+    return opened;
+}
+
+bool SdlWindow::openQuietly(const char* title, int width, int height, int scale, std::string& error)
+{
     SDL_SetMainReady();
     // Like any other window, let the screen saver run; SDL would otherwise hold it off.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
@@ -126,7 +199,7 @@ bool SdlWindow::open(const char* title, int width, int height, std::string& erro
         return false;
     }
 
-    window_ = SDL_CreateWindow(title, 100, 100, width, height, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+    window_ = SDL_CreateWindow(title, 100, 100, width * scale, height * scale, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
     if (window_ == nullptr) {
         error = std::string("cannot open a window: ") + SDL_GetError() + displayHint();
         return false;
@@ -139,6 +212,12 @@ bool SdlWindow::open(const char* title, int width, int height, std::string& erro
         error = std::string("cannot draw into the window: ") + SDL_GetError();
         return false;
     }
+    // The program draws width x height pictures; SDL enlarges them by the largest whole factor
+    // that fits the window and centres them, whatever size the window is given.
+    if (SDL_RenderSetLogicalSize(renderer_, width, height) != 0 || SDL_RenderSetIntegerScale(renderer_, SDL_TRUE) != 0) {
+        error = std::string("cannot scale the window's picture: ") + SDL_GetError();
+        return false;
+    }
     const uint32_t registered = SDL_RegisterEvents(1);
     if (registered != static_cast<uint32_t>(-1)) {
         quitEventType_ = registered;
@@ -146,7 +225,13 @@ bool SdlWindow::open(const char* title, int width, int height, std::string& erro
     return true;
 }
 
-bool SdlWindow::translate(const SDL_Event& sdlEvent, Event& event) const
+void SdlWindow::toggleFullScreen()
+{
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+bool SdlWindow::translate(const SDL_Event& sdlEvent, Event& event)
 {
     if (sdlEvent.type == quitEventType_) {
         event = Event{EventType::Quit, 0};
@@ -155,6 +240,13 @@ bool SdlWindow::translate(const SDL_Event& sdlEvent, Event& event) const
     switch (sdlEvent.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
+        // F11 belongs to the window: it switches full screen and reaches nobody else.
+        if (sdlEvent.key.keysym.sym == SDLK_F11) {
+            if (sdlEvent.type == SDL_KEYDOWN && sdlEvent.key.repeat == 0) {
+                toggleFullScreen();
+            }
+            return false;
+        }
         const uint32_t key = virtualKeyFor(sdlEvent.key.keysym.sym);
         if (key == 0) {
             return false;
@@ -268,10 +360,10 @@ void SdlWindow::presentScaled(const PixelView& image, int x, int y, int w, int h
 
 } // namespace
 
-std::unique_ptr<Window> createSdlWindow(const char* title, int width, int height, std::string& error)
+std::unique_ptr<Window> createSdlWindow(const char* title, int width, int height, int scale, std::string& error)
 {
     auto window = std::make_unique<SdlWindow>();
-    if (!window->open(title, width, height, error)) {
+    if (!window->open(title, width, height, scale, error)) {
         return nullptr;
     }
     return window;

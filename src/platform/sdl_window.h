@@ -7,10 +7,13 @@
 
 namespace swr {
 
-// Opens a visible, resizable window titled title with a width x height client area at
-// (100, 100). Pictures stay 1:1 at the top-left corner of the client area whatever its size;
-// the rest of a larger window is black. Returns null and sets error to a sentence naming the
-// cause when no window can be opened (for instance when there is no display).
-std::unique_ptr<Window> createSdlWindow(const char* title, int width, int height, std::string& error);
+// Opens a visible, resizable window titled title at (100, 100) whose client area shows a
+// width x height picture, each pixel as a scale x scale block (scale 1 to 8). The rest of the
+// program sees a width x height client area whatever the window's real size: a resized,
+// maximised or full-screen window (F11 switches) shows the picture enlarged by the largest
+// whole factor that fits, centred on black. Returns null and sets error to a sentence naming
+// the cause when no window can be opened (for instance when there is no display); what SDL
+// prints on the way there is passed on only then.
+std::unique_ptr<Window> createSdlWindow(const char* title, int width, int height, int scale, std::string& error);
 
 } // namespace swr

@@ -3,21 +3,34 @@
 #include <string>
 #include <vector>
 
+#include <CLI/CLI.hpp>
+
 #include "app/demo_options.h"
 
 namespace swr {
 namespace {
 
-OptionsResult parse(std::vector<const char*> arguments, DemoOptions& options, std::string& error)
+// Parses the arguments after the program name; returns CLI11's error text, empty on success.
+std::string parse(std::vector<std::string> arguments, DemoOptions& options)
 {
-    arguments.insert(arguments.begin(), "sw-rasterizer");
-    return parseDemoOptions(static_cast<int>(arguments.size()), arguments.data(), options, error);
+    CLI::App app("", "sw-rasterizer");
+    addDemoOptions(app, options);
+    std::vector<const char*> argv{"sw-rasterizer"};
+    for (const std::string& argument : arguments) {
+        argv.push_back(argument.c_str());
+    }
+    try {
+        app.parse(static_cast<int>(argv.size()), argv.data());
+    } catch (const CLI::ParseError& error) {
+        return error.get_name() + ": " + error.what();
+    }
+    return "";
 }
 
 TEST(DemoOptions, ModelAndTextureFolder)
 {
     const struct {
-        std::vector<const char*> arguments;
+        std::vector<std::string> arguments;
         const char* model;
         const char* textureDirectory;
     } cases[] = {
@@ -29,48 +42,53 @@ TEST(DemoOptions, ModelAndTextureFolder)
     };
     for (const auto& c : cases) {
         DemoOptions options;
-        std::string error;
-        EXPECT_EQ(parse(c.arguments, options, error), OptionsResult::Run) << error;
+        EXPECT_EQ(parse(c.arguments, options), "");
         EXPECT_EQ(options.modelPath, c.model);
         EXPECT_EQ(options.textureDirectory, c.textureDirectory);
         EXPECT_FALSE(options.printCamera);
         EXPECT_TRUE(options.dumpFramePath.empty());
+        EXPECT_EQ(options.scale, 1);
     }
 }
 
-TEST(DemoOptions, ReportingOptions)
+TEST(DemoOptions, ReportingScaleAndThreads)
 {
     DemoOptions options;
-    std::string error;
-    EXPECT_EQ(parse({"--dump-frame", "out.dib16", "m/x.tmd", "--print-camera"}, options, error), OptionsResult::Run);
+    EXPECT_EQ(parse({"--dump-frame", "out.dib16", "m/x.tmd", "--print-camera", "--scale", "3", "--threads", "2"},
+                    options),
+              "");
     EXPECT_TRUE(options.printCamera);
     EXPECT_EQ(options.dumpFramePath, "out.dib16");
     EXPECT_EQ(options.modelPath, "m/x.tmd");
-
-    DemoOptions help;
-    EXPECT_EQ(parse({"--print-camera", "--help", "--bogus"}, help, error), OptionsResult::Help);
+    EXPECT_EQ(options.scale, 3);
+    EXPECT_EQ(options.threads, "2");
 }
 
 TEST(DemoOptions, MistakesAreErrorsThatNameTheProblem)
 {
     const struct {
-        std::vector<const char*> arguments;
+        std::vector<std::string> arguments;
         const char* mentions;
     } cases[] = {
         {{"--bogus"}, "--bogus"},
         {{"-x", "chess.tmd"}, "-x"},
         {{"a.tmd", "b.tmd"}, "b.tmd"},
         {{"--dump-frame"}, "--dump-frame"},
-        {{"--dump-frame", ""}, "--dump-frame"},
+        {{"--dump-frame", ""}, "empty"},
+        {{"--dump-frame", "frame.xyz"}, ".png"},
+        {{"--scale", "0"}, "from 1 to 8"},
+        {{"--scale", "9"}, "from 1 to 8"},
+        {{"--scale", "2.5"}, "from 1 to 8"},
+        {{"--threads", "0"}, "positive whole number"},
+        {{"--threads", "abc"}, "positive whole number"},
+        {{"--dump-frame", "."}, "is a folder"},
         {{""}, "empty"},
     };
     for (const auto& c : cases) {
         DemoOptions options;
-        std::string error;
-        EXPECT_EQ(parse(c.arguments, options, error), OptionsResult::Error) << c.mentions;
-        EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+        const std::string error = parse(c.arguments, options);
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << c.arguments[0] << ": " << error;
     }
-    EXPECT_NE(demoUsage("sw-rasterizer").find("usage: sw-rasterizer"), std::string::npos);
 }
 
 } // namespace

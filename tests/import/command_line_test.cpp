@@ -142,7 +142,7 @@ TEST(ImportCommand, UsageErrors)
     for (const auto& arguments : cases) {
         const ToolRun run = runImport(arguments);
         EXPECT_EQ(run.exitCode, 2);
-        EXPECT_NE(run.errors.find("usage:"), std::string::npos);
+        EXPECT_NE(run.errors.find("Run 'swr-import --help'"), std::string::npos) << run.errors;
     }
     EXPECT_TRUE(folder.listing().empty());
 }

@@ -3,7 +3,7 @@
 
 #include "import/rgba_image.h"
 #include "import_test_support.h"
-#include "surface/image_file.h"
+#include "image/image_file.h"
 
 namespace swr::import {
 namespace {
@@ -108,7 +108,7 @@ TEST(ImageConversion, ImagesTooWideForATextureAreShrunk)
         *wide.pixelAddress(x, 1) = Color(0, 0, 255, 255).pack();
     }
     std::string error;
-    ASSERT_TRUE(writePng(wide, folder.file("wide.png"), error)) << error;
+    ASSERT_TRUE(writeImage(wide, folder.file("wide.png"), error)) << error;
     const test::ToolRun run = runImport({"--image", folder.file("wide.png"), folder.file("wide.dib16")});
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     Surface texture;

@@ -11,7 +11,7 @@
 #include "frame_compare.h"
 #include "import/converter.h"
 #include "import_test_support.h"
-#include "surface/image_file.h"
+#include "image/image_file.h"
 #include "surface/painter.h"
 
 namespace swr::import {
@@ -56,11 +56,11 @@ TEST(ImportGolden, ConvertedFixturesMatchTheGoldenFrames)
         const std::string path = GOLDEN_DIR + "/" + c.golden + ".png";
         if (update) {
             std::filesystem::create_directories(GOLDEN_DIR);
-            ASSERT_TRUE(writePng(program.framebuffer, path, error, true)) << error;
+            ASSERT_TRUE(writeImage(program.framebuffer, path, error, true)) << error;
             continue;
         }
         Surface expected;
-        ASSERT_TRUE(readPng(expected, path, error)) << error;
+        ASSERT_TRUE(readImage(expected, path, error)) << error;
         const test::FrameDifference difference = test::compareFrames(expected, program.framebuffer);
         if (difference.differingPixels != 0 || !difference.sameSize) {
             ADD_FAILURE() << test::describe(difference) << "; images in "

@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 #include "app/scene.h"
-#include "surface/image_file.h"
+#include "image/image_file.h"
 #include "surface/painter.h"
 
 namespace swr::test {
@@ -166,7 +166,7 @@ void Frame::save(const std::string& name) const
     }
     std::string error;
     const std::string path = (std::filesystem::current_path() / (name + ".png")).string();
-    if (writePng(surface, path, error)) {
+    if (writeImage(surface, path, error)) {
         std::printf("frame saved to %s\n", path.c_str());
     }
 }

@@ -26,6 +26,7 @@ TEST(File, FailedOpensLeaveItClosedWithItsSize)
     EXPECT_FALSE(file.open(dir.write("empty", "").c_str(), FileMode::Read));
     EXPECT_STREQ(file.openError(), "file is empty");
     EXPECT_FALSE(file.open(dir.path().c_str(), FileMode::Read)); // a directory
+    EXPECT_STREQ(file.openError(), "is a folder, not a file");
     EXPECT_FALSE(file.isOpen());
     EXPECT_EQ(file.size(), 3);
 

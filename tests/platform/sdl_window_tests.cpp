@@ -53,25 +53,33 @@ TEST(SdlWindow, WithoutADisplayReportsWhyInsteadOfOpening)
     const EnvironmentOverride wayland("WAYLAND_DISPLAY", nullptr);
     const EnvironmentOverride driver("SDL_VIDEODRIVER", "x11");
     std::string error;
-    const std::unique_ptr<Window> window = createSdlWindow("SW Rasterizer", 320, 200, error);
+    const std::unique_ptr<Window> window = createSdlWindow("SW Rasterizer", 320, 200, 1, error);
     EXPECT_EQ(window, nullptr);
     EXPECT_NE(error.find("cannot open a window: "), std::string::npos) << error;
     EXPECT_NE(error.find("DISPLAY is unset"), std::string::npos) << error;
 }
 
-TEST(SdlWindow, RefusesAnEmptyClientArea)
+TEST(SdlWindow, RefusesAnEmptyClientAreaAndScalesOutsideOneToEight)
 {
     const EnvironmentOverride driver("SDL_VIDEODRIVER", "dummy");
+    const struct {
+        int width;
+        int scale;
+    } cases[] = {{0, 1}, {320, 0}, {320, 9}};
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_EQ(createSdlWindow("SW Rasterizer", c.width, 200, c.scale, error), nullptr);
+        EXPECT_FALSE(error.empty());
+    }
     std::string error;
-    EXPECT_EQ(createSdlWindow("SW Rasterizer", 0, 200, error), nullptr);
-    EXPECT_FALSE(error.empty());
+    EXPECT_NE(createSdlWindow("SW Rasterizer", 320, 200, 8, error), nullptr) << error;
 }
 
 TEST(SdlWindow, DummyDriverWindowDeliversPostedQuitsAndSurvivesAnyPresent)
 {
     const EnvironmentOverride driver("SDL_VIDEODRIVER", "dummy");
     std::string error;
-    const std::unique_ptr<Window> window = createSdlWindow("SW Rasterizer", 320, 200, error);
+    const std::unique_ptr<Window> window = createSdlWindow("SW Rasterizer", 320, 200, 1, error);
     ASSERT_NE(window, nullptr) << error;
 
     std::vector<uint16_t> pixels(static_cast<size_t>(322) * 200, 0x7FFF);

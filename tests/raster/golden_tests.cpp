@@ -15,7 +15,7 @@
 #include "raster/phong_shaders.h"
 #include "frame_compare.h"
 #include "raster_test_support.h"
-#include "surface/image_file.h"
+#include "image/image_file.h"
 
 namespace swr::test {
 namespace {
@@ -43,11 +43,11 @@ void expectMatchesGolden(const std::string& name, const Surface& frame, bool fir
         if (!first) {
             return;
         }
-        ASSERT_TRUE(writePng(frame, path.string(), error)) << error;
+        ASSERT_TRUE(writeImage(frame, path.string(), error)) << error;
         return;
     }
     Surface expected;
-    ASSERT_TRUE(readPng(expected, path.string(), error))
+    ASSERT_TRUE(readImage(expected, path.string(), error))
         << path.string() << ": " << error << " (SWR_UPDATE_GOLDEN=1 writes it)";
     // The stored frames hold no alpha channel; every expected pixel has the flag clear.
     for (int y = 0; y < expected.height(); ++y) {

@@ -10,7 +10,7 @@
 #include "app/program.h"
 #include "app/scene.h"
 #include "frame_compare.h"
-#include "surface/image_file.h"
+#include "image/image_file.h"
 #include "surface/painter.h"
 
 namespace swr {
@@ -56,11 +56,11 @@ TEST(SceneGolden, ShippedModelFramesMatchTheGoldenFiles)
         const std::string path = GOLDEN_DIR + "/" + camera.name + ".png";
         if (update) {
             std::filesystem::create_directories(GOLDEN_DIR);
-            ASSERT_TRUE(writePng(program.framebuffer, path, error, true)) << error;
+            ASSERT_TRUE(writeImage(program.framebuffer, path, error, true)) << error;
             continue;
         }
         Surface expected;
-        ASSERT_TRUE(readPng(expected, path, error)) << error;
+        ASSERT_TRUE(readImage(expected, path, error)) << error;
         const test::FrameDifference difference = test::compareFrames(expected, program.framebuffer);
         if (difference.differingPixels != 0 || !difference.sameSize) {
             ADD_FAILURE() << test::describe(difference) << "; images in "

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "surface/image_file.h"
+#include "image/image_file.h"
 
 namespace swr::test {
 
@@ -51,8 +51,8 @@ std::string saveFailureImages(const std::string& name, const Surface& expected, 
     const std::filesystem::path folder = std::filesystem::current_path() / "failures" / name;
     std::filesystem::create_directories(folder);
     std::string error;
-    writePng(actual, (folder / "actual.png").string(), error);
-    writePng(expected, (folder / "expected.png").string(), error);
+    writeImage(actual, (folder / "actual.png").string(), error);
+    writeImage(expected, (folder / "expected.png").string(), error);
     if (expected.width() == actual.width() && expected.height() == actual.height()) {
         Surface diff;
         diff.create(expected.width(), expected.height());
@@ -64,7 +64,7 @@ std::string saveFailureImages(const std::string& name, const Surface& expected, 
                 *diff.pixelAddress(x, y) = e == a ? static_cast<Pixel16>((e >> 2) & 0x1CE7) : Pixel16{0x7C00};
             }
         }
-        writePng(diff, (folder / "diff.png").string(), error);
+        writeImage(diff, (folder / "diff.png").string(), error);
     }
     return folder.string();
 }

@@ -6,12 +6,14 @@
 //   window_probe compare SHOT.ppm FRAME.dib16
 //                                        compares a capture with a 16-bit frame at 5 bits per
 //                                        channel (c >> 3 of the capture against the frame's
-//                                        channel); a capture larger than the frame must be black
-//                                        outside it
+//                                        channel): the capture must show the frame enlarged by
+//                                        the largest whole factor that fits, centred, and be
+//                                        black around it
 // Exit status 0 on success, 1 on a failed check or error, 2 on wrong usage.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -244,18 +246,24 @@ int compare(const char* shotPath, const char* framePath)
     if (!readPpm(shotPath, shot) || !readDib16(framePath, frame)) {
         return 1;
     }
-    if (shot.width < frame.width || shot.height < frame.height) {
+    // The window shows the frame enlarged by the largest whole factor that fits, centred.
+    const int scale = std::min(shot.width / frame.width, shot.height / frame.height);
+    if (scale < 1) {
         std::cerr << "window_probe: the capture is " << shot.width << "x" << shot.height << ", smaller than the "
                   << frame.width << "x" << frame.height << " frame\n";
         return 1;
     }
+    const int left = (shot.width - scale * frame.width) / 2;
+    const int top = (shot.height - scale * frame.height) / 2;
     long mismatches = 0;
     for (int y = 0; y < shot.height; ++y) {
         for (int x = 0; x < shot.width; ++x) {
             const Rgb seen = shot.pixels[static_cast<size_t>(y) * static_cast<size_t>(shot.width) + static_cast<size_t>(x)];
-            const bool inFrame = x < frame.width && y < frame.height;
-            const Rgb wanted = inFrame ? frame.pixels[static_cast<size_t>(y) * static_cast<size_t>(frame.width) +
-                                                      static_cast<size_t>(x)]
+            const int frameX = x >= left ? (x - left) / scale : -1;
+            const int frameY = y >= top ? (y - top) / scale : -1;
+            const bool inFrame = frameX >= 0 && frameX < frame.width && frameY >= 0 && frameY < frame.height;
+            const Rgb wanted = inFrame ? frame.pixels[static_cast<size_t>(frameY) * static_cast<size_t>(frame.width) +
+                                                      static_cast<size_t>(frameX)]
                                        : Rgb{0, 0, 0};
             const Rgb got = inFrame ? Rgb{static_cast<uint8_t>(seen.red >> 3), static_cast<uint8_t>(seen.green >> 3),
                                           static_cast<uint8_t>(seen.blue >> 3)}
@@ -271,7 +279,8 @@ int compare(const char* shotPath, const char* framePath)
         }
     }
     if (mismatches != 0) {
-        std::cerr << "window_probe: " << mismatches << " of " << shot.width * shot.height << " pixels differ\n";
+        std::cerr << "window_probe: " << mismatches << " of " << shot.width * shot.height << " pixels differ (frame at "
+                  << left << ", " << top << " enlarged " << scale << " times)\n";
         return 1;
     }
     return 0;

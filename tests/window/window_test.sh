@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The demo in a real X window on a private Xvfb server: the window appears with a 320x200
 # client area at (100, 100), the right arrow turns the model, the window shows exactly the
-# frame the program drew (compared at 5 bits per channel), a resized window keeps the picture
-# 1:1 at the top-left on black, and closing the window ends the program with status 0. When
-# swr-render is given, the window must also show the frame it draws for the final camera.
+# frame the program drew (compared at 5 bits per channel), a resized window shows the picture
+# enlarged by the largest whole factor that fits, centred on black, and closing the window ends
+# the program with status 0. A second start with --scale 2 opens a 640x400 client area showing
+# each pixel as a 2x2 block. When swr-render is given, the window must also show the frame it
+# draws for the final camera.
 #
 # usage: window_test.sh SW_RASTERIZER WINDOW_PROBE ASSETS_DIR [SWR_RENDER]
 # Exit status: 0 pass, 1 fail, 77 skipped (a needed X tool is missing).
@@ -153,10 +155,12 @@ sleep 0.5 # the camera stays put from here on: every later frame is the same pic
 
 "$probe" capture "$window" "$work/shot.ppm" || fail "cannot capture the window"
 
-# A larger window shows the same picture 1:1 at the top-left, the rest black.
-xdotool windowsize --sync "$window" 400 300 || fail "cannot resize the window"
-sleep 0.5
-"$probe" capture "$window" "$work/shot-resized.ppm" || fail "cannot capture the resized window"
+# A larger window shows the same picture centred on black: 1:1 in 400x300, doubled in 700x450.
+for resized in 400x300 700x450; do
+    xdotool windowsize --sync "$window" "${resized%x*}" "${resized#*x}" || fail "cannot resize the window to $resized"
+    sleep 0.5
+    "$probe" capture "$window" "$work/shot-$resized.ppm" || fail "cannot capture the window at $resized"
+done
 
 # --- Close it as a window manager would and expect a clean exit.
 "$probe" close "$window" || fail "cannot send the close request"
@@ -181,8 +185,34 @@ awk -v a="$angle" 'BEGIN { exit !(a > 0) }' || fail "holding the right arrow lef
 [ "$distance" = 60 ] || fail "orbitDistance changed to $distance without up or down"
 
 "$probe" compare "$work/shot.ppm" "$work/frame.dib16" || fail "the window does not show the program's frame"
-"$probe" compare "$work/shot-resized.ppm" "$work/frame.dib16" ||
-    fail "the resized window does not show the frame 1:1 at the top-left on black"
+for resized in 400x300 700x450; do
+    "$probe" compare "$work/shot-$resized.ppm" "$work/frame.dib16" ||
+        fail "the window resized to $resized does not show the frame scaled and centred on black"
+done
+
+# --- --scale 2: a 640x400 client area, each pixel a 2x2 block. SDL is made to try Wayland first,
+# whose library complains about the missing XDG_RUNTIME_DIR before SDL falls back to X11: the
+# user must not see that when the window then opens.
+(cd "$model_dir" && ASAN_OPTIONS=$app_asan_options SDL_VIDEODRIVER=wayland,x11 exec env -u XDG_RUNTIME_DIR \
+    "$app" --scale 2 --dump-frame "$work/frame2.dib16" "$model") >"$work/app.out" 2>"$work/app.err" &
+app_pid=$!
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^SW Rasterizer$' 2>/dev/null | head -n 1)
+[ -n "$window" ] || fail "no window appeared with --scale 2"
+geometry=$(xwininfo -id "$window")
+size="$(field 'Width')x$(field 'Height')"
+[ "$size" = 640x400 ] || fail "with --scale 2 the client area is $size, not 640x400"
+retry 300 "$probe" drawn "$window" 2>/dev/null || fail "nothing was drawn with --scale 2 within 30 s"
+sleep 0.5
+"$probe" capture "$window" "$work/shot-scale2.ppm" || fail "cannot capture the window with --scale 2"
+"$probe" close "$window" || fail "cannot send the close request"
+retry 150 app_ended || fail "sw-rasterizer --scale 2 did not end within 15 s of the close request"
+wait "$app_pid"
+status=$?
+app_pid=
+[ "$status" -eq 0 ] || fail "sw-rasterizer --scale 2 ended with status $status"
+"$probe" compare "$work/shot-scale2.ppm" "$work/frame2.dib16" || fail "--scale 2 does not show 2x2 blocks of the frame"
+# Nothing SDL says on the way to a working window reaches the user.
+[ ! -s "$work/app.err" ] || fail "sw-rasterizer wrote to standard error although the window opened"
 
 if [ -n "$render" ]; then
     (cd "$model_dir" && "$render" "$model" --angle "$angle" --distance "$distance" --raw "$work/render.dib16") \

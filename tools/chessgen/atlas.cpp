@@ -105,11 +105,7 @@ std::vector<uint16_t> buildAtlas() {
     return pixels;
 }
 
-bool writeDib16(const std::string& path, int width, int height, const std::vector<uint16_t>& pixels) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        return false;
-    }
+std::vector<unsigned char> dib16Bytes(int width, int height, const std::vector<uint16_t>& pixels) {
     std::vector<unsigned char> bytes;
     bytes.reserve(4 + pixels.size() * 2);
     auto put16 = [&bytes](unsigned value) {
@@ -121,8 +117,7 @@ bool writeDib16(const std::string& path, int width, int height, const std::vecto
     for (uint16_t pixel : pixels) {
         put16(pixel);
     }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return std::fclose(file) == 0 && written;
+    return bytes;
 }
 
 } // namespace swr::chessgen

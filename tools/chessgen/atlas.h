@@ -45,7 +45,7 @@ bool insideRegion(const AtlasRegion& region, const TexelCoord& texel);
 // The atlas pixels: 16-bit 1-5-5-5 with the alpha flag set, row after row.
 std::vector<uint16_t> buildAtlas();
 
-// Writes the texture file: 16-bit width and height, then the pixels, little-endian.
-bool writeDib16(const std::string& path, int width, int height, const std::vector<uint16_t>& pixels);
+// The texture file's bytes: 16-bit width and height, then the pixels, little-endian.
+std::vector<unsigned char> dib16Bytes(int width, int height, const std::vector<uint16_t>& pixels);
 
 } // namespace swr::chessgen

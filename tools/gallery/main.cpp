@@ -1,13 +1,15 @@
 // swr-gallery OUT.png: draws every 2D operation of the painter onto one 640 x 480 picture
 // (lines, clipped lines, ellipses, polygons, clipped quadrilaterals, keyed and mirrored copies,
-// the four pixel operations, Latin and Korean text) and writes it as a PNG.
+// the four pixel operations, Latin and Korean text) and writes it in the format its extension
+// names.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
 #include "text/font.h"
-#include "surface/image_file.h"
+#include "app/command_line.h"
+#include "image/image_file.h"
 #include "surface/painter.h"
 #include "surface/surface.h"
 
@@ -310,9 +312,17 @@ bool loadFonts(Fonts& fonts, std::string& error)
 int main(int argc, char** argv)
 {
     using namespace swr;
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: swr-gallery OUT.png\n");
-        return 2;
+    CLI::App app("", "swr-gallery");
+    describeProgram(app, "Draws every 2D operation of the painter (lines, ellipses, polygons, keyed and mirrored\n"
+                         "copies, pixel operations, Latin and Korean text) into one 640x480 picture.");
+    std::string outPath;
+    app.add_option("OUT", outPath, std::string("the picture to write (") + IMAGE_EXTENSIONS + ")")
+        ->required()
+        ->check(IMAGE_OUTPUT_CHECK)
+        ->type_name("");
+    const int status = parseCommandLine(app, argc, argv);
+    if (status >= 0) {
+        return status;
     }
     Fonts fonts;
     std::string error;
@@ -335,7 +345,7 @@ int main(int argc, char** argv)
     drawBlits(picture, fonts);
     drawPixelOperations(picture, fonts);
     drawText(picture, fonts);
-    if (!writePng(picture, argv[1], error)) {
+    if (!writeImage(picture, outPath, error)) {
         std::fprintf(stderr, "swr-gallery: %s\n", error.c_str());
         return 1;
     }

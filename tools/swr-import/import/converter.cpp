@@ -11,7 +11,7 @@
 #include "import/model_writer.h"
 #include "import/pending_file.h"
 #include "import/rgba_image.h"
-#include "surface/image_file.h"
+#include "image/image_file.h"
 #include "surface/surface.h"
 
 namespace swr::import {
@@ -55,8 +55,9 @@ bool imageToTexture(const RgbaImage& image, Surface& surface, std::vector<std::s
 }
 
 // The surface's writers report the path they were given, which here is the temporary one.
-bool writeTexture(const Surface& surface, PendingFile& file, bool asPng, std::string& error)
+bool writeTexture(const Surface& surface, PendingFile& file, ImageFormat format, std::string& error)
 {
+    const bool asPng = format != ImageFormat::Dib16;
     std::string reason;
     if (!file.create(error)) {
         return false;
@@ -68,10 +69,9 @@ bool writeTexture(const Surface& surface, PendingFile& file, bool asPng, std::st
             withAlpha = withAlpha || (row[x] & 0x8000) == 0;
         }
     }
-    const bool written = asPng ? writePng(surface, file.temporaryPath(), reason, withAlpha)
-                               : writeDib16(surface, file.temporaryPath(), reason);
-    if (!written) {
-        error = file.targetPath() + ": cannot write the image";
+    if (!writeImageAs(surface, format, file.temporaryPath(), reason, withAlpha)) {
+        const std::string prefix = file.temporaryPath() + ": ";
+        error = file.targetPath() + ": " + (reason.rfind(prefix, 0) == 0 ? reason.substr(prefix.size()) : reason);
         return false;
     }
     return true;
@@ -243,7 +243,7 @@ bool convertModel(const ModelOptions& options, ModelResult& result, std::string&
     const std::filesystem::path folder(options.outputDirectory);
     PendingFile textureFile((folder / (name + TEXTURE_EXTENSION)).string());
     PendingFile modelFile((folder / (name + ".tmd")).string());
-    if (!writeTexture(texture, textureFile, false, error) || !modelFile.create(error) || !modelFile.write(text, error) ||
+    if (!writeTexture(texture, textureFile, ImageFormat::Dib16, error) || !modelFile.create(error) || !modelFile.write(text, error) ||
         !textureFile.commit(error) || !modelFile.commit(error)) {
         return false;
     }
@@ -279,9 +279,13 @@ bool convertImage(const std::string& inputPath, const std::string& outputPath, s
         error = outputPath + ": the folder does not exist";
         return false;
     }
+    const std::optional<ImageFormat> format = imageFormatFor(outputPath);
+    if (!format) {
+        error = outputPath + ": unknown image format (use " + IMAGE_EXTENSIONS + ")";
+        return false;
+    }
     PendingFile file(outputPath);
-    const bool asPng = !endsWithIgnoringCase(outputPath, TEXTURE_EXTENSION);
-    return writeTexture(surface, file, asPng, error) && file.commit(error);
+    return writeTexture(surface, file, *format, error) && file.commit(error);
 }
 
 } // namespace swr::import

@@ -47,8 +47,8 @@ struct ModelResult {
 bool convertModel(const ModelOptions& options, ModelResult& result, std::string& error);
 
 // Converts one image. A source ending in .dib16 is read as a texture file, anything else is
-// decoded as PNG, JPEG, TGA or BMP; the target is a texture file when it ends in .dib16 and a
-// PNG otherwise (with an alpha channel only when some pixel lacks the alpha flag).
+// decoded as PNG, JPEG, TGA or BMP; the target's extension chooses its format (see
+// image/image_file.h), with an alpha channel only when some pixel lacks the alpha flag.
 bool convertImage(const std::string& inputPath, const std::string& outputPath, std::string& error);
 
 // The name derived from a file name: its stem with every character outside letters, digits,
