@@ -2,6 +2,8 @@
 # Installs the Debian packages the project needs, by profile:
 #   scripts/install-deps.sh demo   what building and running the demo window needs (run.sh)
 #   scripts/install-deps.sh test   everything: the tools, tests, fuzzers and benchmarks (the default)
+#   scripts/install-deps.sh cross  test, plus the other targets' toolchains: ARM64 (cross compilers,
+#                                  qemu, :arm64 libraries) and the web page (Emscripten, Chromium)
 # Only missing packages are installed (and the package lists refreshed only then), so running
 # it again is cheap. Works as root, or through sudo for another user.
 set -euo pipefail
@@ -26,11 +28,22 @@ test_packages=(
     fonts-nanum                              # the Korean font of the text tests and the gallery
 )
 
+# --- Other targets (profile cross): ARM64 under emulation, and the web page.
+cross_packages=(
+    g++-aarch64-linux-gnu qemu-user          # ARM64 cross compilers, and qemu-aarch64 to run the results
+    libfreetype-dev:arm64 libpng-dev:arm64   # the libraries the ARM64 build links, from Debian's multiarch
+    libwebp-dev:arm64 libgif-dev:arm64 libstb-dev:arm64 libgtest-dev:arm64
+    emscripten                               # the web page (emcc with its prebuilt system libraries)
+    chromium                                 # the page's test in a headless browser
+)
+# --- end of the other targets
+
 case "$profile" in
 demo) packages=("${demo_packages[@]}") ;;
 test) packages=("${demo_packages[@]}" "${test_packages[@]}") ;;
+cross) packages=("${demo_packages[@]}" "${test_packages[@]}" "${cross_packages[@]}") ;;
 *)
-    echo "install-deps: unknown profile '$profile' (use demo or test)" >&2
+    echo "install-deps: unknown profile '$profile' (use demo, test or cross)" >&2
     exit 2
     ;;
 esac
@@ -40,6 +53,17 @@ if ! command -v dpkg-query >/dev/null 2>&1; then
     echo "  ${packages[*]}" >&2
     exit 1
 fi
+
+# Packages of another architecture (name:arch) need that architecture known to dpkg first.
+foreign_architectures=$(dpkg --print-foreign-architectures)
+for package in "${packages[@]}"; do
+    if [[ "$package" == *:* ]] && ! grep -qx "${package##*:}" <<<"$foreign_architectures"; then
+        architecture=${package##*:}
+        echo "install-deps: adding the $architecture architecture"
+        if [ "$(id -u)" -eq 0 ]; then dpkg --add-architecture "$architecture"; else sudo dpkg --add-architecture "$architecture"; fi
+        foreign_architectures+=$'\n'"$architecture"
+    fi
+done
 
 missing=()
 for package in "${packages[@]}"; do

@@ -2,7 +2,8 @@
 # Builds everything and runs every test: the unit, golden-image and reference-frame tests in an
 # optimised build and again under AddressSanitizer + UndefinedBehaviorSanitizer, the real-window
 # test under Xvfb, the installed CMake package with the example built on it, and a bounded run
-# of each fuzz target. Installs missing packages first.
+# of each fuzz target; then the other targets (ARM64 under qemu).
+# Installs missing packages first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -25,5 +26,18 @@ ctest --preset asan -j"$jobs"
 
 echo "== Fuzzing"
 ./scripts/fuzz.sh
+
+# --- Other targets: ARM64 under emulation.
+# Each builds only what its checks need; the frames are compared with the native build's.
+./scripts/install-deps.sh cross
+
+echo "== ARM64 build, tests and swr-render under qemu-aarch64"
+cmake --preset aarch64
+cmake --build --preset aarch64 -j"$jobs"
+ctest --preset aarch64
+./scripts/check-frames.sh build-aarch64 qemu-aarch64 -L /usr/aarch64-linux-gnu \
+    -E LD_LIBRARY_PATH=/usr/aarch64-linux-gnu/lib:/usr/lib/aarch64-linux-gnu
+
+# --- end of the other targets
 
 echo "All tests passed."
