@@ -5,7 +5,13 @@ include(GNUInstallDirs)
 # -fno-math-errno only stops the maths functions from setting errno (results are unchanged), which
 # lets square roots compile to single instructions.
 add_compile_options(-ffp-contract=off -fno-fast-math -fno-math-errno)
-if(CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|AMD64|i.86")
+if(EMSCRIPTEN)
+  # WebAssembly: the SSE2 intrinsics compile to WebAssembly SIMD; the forced header fills in what
+  # Emscripten's older C++ library lacks.
+  add_compile_options(-msimd128 -msse2 "SHELL:-include ${PROJECT_SOURCE_DIR}/web/cxx20_compat.h")
+  # Emscripten's JavaScript optimiser needs Debian's Node modules (acorn) on its path.
+  set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|AMD64|i.86")
   add_compile_options(-msse2 -mfpmath=sse)
 endif()
 

@@ -2,7 +2,7 @@
 # Builds everything and runs every test: the unit, golden-image and reference-frame tests in an
 # optimised build and again under AddressSanitizer + UndefinedBehaviorSanitizer, the real-window
 # test under Xvfb, the installed CMake package with the example built on it, and a bounded run
-# of each fuzz target; then the other targets (ARM64 under qemu).
+# of each fuzz target; then the other targets (ARM64 under qemu, the web page in Chromium).
 # Installs missing packages first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -27,7 +27,7 @@ ctest --preset asan -j"$jobs"
 echo "== Fuzzing"
 ./scripts/fuzz.sh
 
-# --- Other targets: ARM64 under emulation.
+# --- Other targets: ARM64 under emulation, the web page (WebAssembly) in Node and in Chromium.
 # Each builds only what its checks need; the frames are compared with the native build's.
 ./scripts/install-deps.sh cross
 
@@ -38,6 +38,11 @@ ctest --preset aarch64
 ./scripts/check-frames.sh build-aarch64 qemu-aarch64 -L /usr/aarch64-linux-gnu \
     -E LD_LIBRARY_PATH=/usr/aarch64-linux-gnu/lib:/usr/lib/aarch64-linux-gnu
 
+echo "== Web page: reference frames as WebAssembly under Node, the page in headless Chromium"
+cmake --preset web
+cmake --build --preset web -j"$jobs"
+ctest --preset web
+./scripts/check-web-page.sh
 # --- end of the other targets
 
 echo "All tests passed."

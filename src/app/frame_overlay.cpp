@@ -59,10 +59,7 @@ void FrameOverlay::draw(Painter& painter, const FrameTimes& times)
     if (!available() || times.empty()) {
         return;
     }
-    char text[96];
-    std::snprintf(text, sizeof text, "%.0f fps  %.2f ms (%.2f-%.2f)", times.framesPerSecond(),
-                  times.medianMilliseconds(), times.minimumMilliseconds(), times.maximumMilliseconds());
-    drawText(painter, text);
+    drawText(painter, times.summary().c_str());
 }
 
 void FrameOverlay::drawText(Painter& painter, const char* text)

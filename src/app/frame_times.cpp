@@ -1,6 +1,7 @@
 #include "app/frame_times.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace swr {
 
@@ -45,6 +46,17 @@ double FrameTimes::framesPerSecond() const
 {
     const double median = medianMilliseconds();
     return median > 0.0 ? 1000.0 / median : 0.0;
+}
+
+std::string FrameTimes::summary() const
+{
+    if (empty()) {
+        return std::string();
+    }
+    char text[96];
+    std::snprintf(text, sizeof text, "%.0f fps  %.2f ms (%.2f-%.2f)", framesPerSecond(), medianMilliseconds(),
+                  minimumMilliseconds(), maximumMilliseconds());
+    return text;
 }
 
 } // namespace swr

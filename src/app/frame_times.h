@@ -2,6 +2,7 @@
 // Render times of the most recent frames, summarised as the median and the spread. The demo's
 // frame counter and swr-render report the same figures.
 #include <cstddef>
+#include <string>
 #include <vector>
 
 namespace swr {
@@ -21,6 +22,10 @@ public:
     double maximumMilliseconds() const;
     // Frames per second at the median frame time.
     double framesPerSecond() const;
+
+    // The median frame rate and time with their spread, e.g. "250 fps  4.00 ms (3.71-5.12)";
+    // empty when no frame is kept.
+    std::string summary() const;
 
 private:
     size_t capacity_;
