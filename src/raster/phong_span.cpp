@@ -13,7 +13,7 @@
 
 namespace swr {
 
-PhongSpanBatch::PhongSpanBatch(const FillTarget& target)
+PhongSpanBatch::PhongSpanBatch(const RenderState& target)
     : target_(target),
       shader_(static_cast<const PhongPixelShader&>(*target.pixelShader)),
       textured_(shader_.texture != nullptr && shader_.texture->pixels() != nullptr)
@@ -232,7 +232,7 @@ struct ScatteredPixels {
 // INT32_MIN out of range, as truncateToInt32 does), the colour arithmetic is done in integer
 // lanes, and only the texel reads and specular levels near the highlight are taken pixel by pixel.
 template <typename Pixels>
-inline void shadeFour(const FillTarget& target, const PhongPixelShader& shader, bool textured,
+inline void shadeFour(const RenderState& target, const PhongPixelShader& shader, bool textured,
                       const __m128 (&lanesOf)[4][4], int laneCount, const Pixels& pixels)
 {
     // byFloat[k]: float k of the four pixels (the last block starts at float 11).

@@ -24,7 +24,7 @@ constexpr bool hasFourPixelPhongSpan()
 // pixels of another polygon are drawn.
 class PhongSpanBatch {
 public:
-    explicit PhongSpanBatch(const FillTarget& target);
+    explicit PhongSpanBatch(const RenderState& target);
     ~PhongSpanBatch() = default;
     PhongSpanBatch(const PhongSpanBatch&) = delete;
     PhongSpanBatch& operator=(const PhongSpanBatch&) = delete;
@@ -39,7 +39,7 @@ public:
     void finish();
 
 private:
-    const FillTarget& target_;
+    const RenderState& target_;
     const PhongPixelShader& shader_;
     bool textured_;
     // Up to three waiting pixels: queued_[block][pixel] holds the pixel's floats 0-3, 4-7, 8-11

@@ -36,26 +36,26 @@ inline int32_t toPixel(float v)
     return static_cast<int32_t>(shifted);
 }
 
-// Marks a template parameter as "taken from the FillTarget at run time".
+// Marks a template parameter as "taken from the render state at run time".
 constexpr int ANY = -1;
 
-inline Pixel16 blendPixel(int32_t blendMode, uint8_t srcFactor, uint8_t dstFactor, Pixel16 source,
+inline Pixel16 blendPixel(BlendMode blendMode, uint8_t srcFactor, uint8_t dstFactor, Pixel16 source,
                           Pixel16 destination)
 {
-    if (blendMode == 0) {
+    if (blendMode == BlendMode::Replace) {
         return static_cast<Pixel16>(source & 0x7FFF);
     }
     const uint32_t sr = (source >> 10) & 31, sg = (source >> 5) & 31, sb = source & 31;
     const uint32_t dr = (destination >> 10) & 31, dg = (destination >> 5) & 31, db = destination & 31;
     switch (blendMode) {
-    case 1: {
+    case BlendMode::Weighted: {
         // Factors summing above 31 would carry into the neighbouring channel: limit each to 31.
         const uint32_t r = std::min<uint32_t>((sr * srcFactor + dr * dstFactor) / 31, 31);
         const uint32_t g = std::min<uint32_t>((sg * srcFactor + dg * dstFactor) / 31, 31);
         const uint32_t b = std::min<uint32_t>((sb * srcFactor + db * dstFactor) / 31, 31);
         return static_cast<Pixel16>(r << 10 | g << 5 | b);
     }
-    case 2: {
+    case BlendMode::Additive: {
         const uint32_t r = std::min<uint32_t>(sr * srcFactor / 31 + dr, 31);
         const uint32_t g = std::min<uint32_t>(sg * srcFactor / 31 + dg, 31);
         const uint32_t b = std::min<uint32_t>(sb * srcFactor / 31 + db, 31);
@@ -88,7 +88,7 @@ struct SpanPixels {
 };
 
 // False when the span has no pixel on the surface.
-inline bool locateSpan(const FillTarget& target, const float* left, const float* right, SpanPixels& span)
+inline bool locateSpan(const RenderState& target, const float* left, const float* right, SpanPixels& span)
 {
     const int32_t xa = toPixel(left[0]);
     const int32_t xb = toPixel(right[0]);
@@ -111,14 +111,14 @@ inline bool locateSpan(const FillTarget& target, const float* left, const float*
 // loops over the interpolated floats compile to vector instructions; every lane still performs
 // the same single-precision operations in the same order.
 template <typename Shader, int Size, int Blend>
-void drawSpanWith(const FillTarget& target, int y, const float* left, const float* right)
+void drawSpanWith(const RenderState& target, int y, const float* left, const float* right)
 {
     SpanPixels span;
     if (!locateSpan(target, left, right, span)) {
         return;
     }
     const int size = Size != ANY ? Size : target.vertexSize;
-    const int32_t blendMode = Blend != ANY ? Blend : target.blendMode;
+    const BlendMode blendMode = Blend != ANY ? static_cast<BlendMode>(Blend) : target.blendMode;
 
     float current[MAX_VERTEX_OUTPUT_SIZE] = {};
     float step[MAX_VERTEX_OUTPUT_SIZE] = {};
@@ -163,7 +163,7 @@ void drawSpanWith(const FillTarget& target, int y, const float* left, const floa
 // The spans of a polygon drawn one pixel at a time.
 template <typename Shader, int Size, int Blend>
 struct OnePixelSpans {
-    const FillTarget& target;
+    const RenderState& target;
 
     void draw(int y, const float* left, const float* right) { drawSpanWith<Shader, Size, Blend>(target, y, left, right); }
     void finish() {}
@@ -171,7 +171,7 @@ struct OnePixelSpans {
 
 // The spans of a polygon with the demo's shaders, four pixels at a time.
 struct PhongSpans {
-    const FillTarget& target;
+    const RenderState& target;
     PhongSpanBatch batch{target};
 
     void draw(int y, const float* left, const float* right)
@@ -215,7 +215,7 @@ struct Chain {
 
 // Walks the polygon's rows and hands each row's span to spans.draw, then calls spans.finish.
 template <int Size, typename Spans>
-void walkPolygon(const FillTarget& target, const float* vertices, int count, Spans&& spans)
+void walkPolygon(const RenderState& target, RowRange rows, const float* vertices, int count, Spans&& spans)
 {
     if (count < 3 || count > MAX_POLYGON_VERTICES) {
         return;
@@ -248,8 +248,8 @@ void walkPolygon(const FillTarget& target, const float* vertices, int count, Spa
     if (minY < -GUARD_BAND || maxY > target.colorSurface->height() + GUARD_BAND) {
         return;
     }
-    const int32_t rowBegin = std::max(target.rowBegin, 0);
-    const int32_t rowEnd = std::min(target.rowEnd, target.colorSurface->height());
+    const int32_t rowBegin = std::max(rows.begin, 0);
+    const int32_t rowEnd = std::min(rows.end, target.colorSurface->height());
     if (minY >= rowEnd || maxY <= rowBegin) {
         return;
     }
@@ -307,9 +307,9 @@ void walkPolygon(const FillTarget& target, const float* vertices, int count, Spa
     spans.finish();
 }
 
-bool isPhongFastPath(const FillTarget& target)
+bool isPhongFastPath(const RenderState& target)
 {
-    return target.fastPaths && target.blendMode == 0 && target.vertexSize == PhongVertexShader::OUTPUT_SIZE &&
+    return target.fastPaths && target.blendMode == BlendMode::Replace && target.vertexSize == PhongVertexShader::OUTPUT_SIZE &&
            typeid(*target.pixelShader) == typeid(PhongPixelShader);
 }
 
@@ -337,20 +337,20 @@ bool polygonRows(const float* vertices, int count, int vertexSize, int32_t& firs
     return minY < maxY;
 }
 
-void drawSpan(const FillTarget& target, int y, const float* left, const float* right)
+void drawSpan(const RenderState& target, int y, const float* left, const float* right)
 {
     drawSpanWith<PixelShader, ANY, ANY>(target, y, left, right);
 }
 
-void fillPolygon(const FillTarget& target, const float* vertices, int count)
+void fillPolygon(const RenderState& target, RowRange rows, const float* vertices, int count)
 {
     constexpr int phongSize = PhongVertexShader::OUTPUT_SIZE;
     if (!isPhongFastPath(target)) {
-        walkPolygon<ANY>(target, vertices, count, OnePixelSpans<PixelShader, ANY, ANY>{target});
+        walkPolygon<ANY>(target, rows, vertices, count, OnePixelSpans<PixelShader, ANY, ANY>{target});
     } else if (hasFourPixelPhongSpan()) {
-        walkPolygon<phongSize>(target, vertices, count, PhongSpans{target});
+        walkPolygon<phongSize>(target, rows, vertices, count, PhongSpans{target});
     } else {
-        walkPolygon<phongSize>(target, vertices, count, OnePixelSpans<PhongPixelShader, phongSize, 0>{target});
+        walkPolygon<phongSize>(target, rows, vertices, count, OnePixelSpans<PhongPixelShader, phongSize, 0>{target});
     }
 }
 

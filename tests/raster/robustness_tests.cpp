@@ -52,7 +52,7 @@ private:
 
 void randomStates(Rasterizer& raster, Hostile& hostile)
 {
-    raster.setBlendMode(hostile.integer(-1, 3));
+    raster.setBlendMode(static_cast<BlendMode>(hostile.integer(-1, 3)));
     raster.setAlphaTest(hostile.integer(0, 1) != 0);
     raster.setSrcFactor(static_cast<uint8_t>(hostile.integer(0, 255)));
     raster.setDstFactor(static_cast<uint8_t>(hostile.integer(0, 255)));
