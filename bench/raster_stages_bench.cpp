@@ -11,8 +11,9 @@
 
 #include "bench_scene.h"
 #include "raster/clipper.h"
-#include "raster/phong_shaders.h"
-#include "raster/polygon_fill.h"
+#include "shaders/phong_shaders.h"
+#include "raster/polygon_walk.h"
+#include "raster/span_shading.h"
 #include "raster/rasterizer.h"
 #include "surface/dib_surface.h"
 #include "surface/painter.h"

@@ -4,7 +4,7 @@
 #include <cstddef>
 
 #include "raster/float_convert.h"
-#include "raster/polygon_fill.h"
+#include "raster/polygon_walk.h"
 #include "raster/triangle_setup.h"
 #include "surface/painter.h"
 
@@ -15,6 +15,11 @@ Rasterizer::Rasterizer()
 {
     state_.colorSurface = &colorSurface_;
     state_.depthSurface = &depthSurface_;
+}
+
+Rasterizer::~Rasterizer()
+{
+    setPixelShader(static_cast<const PixelShader*>(nullptr));
 }
 
 void Rasterizer::init(int width, int height)
@@ -115,6 +120,10 @@ bool Rasterizer::setVertexShader(const VertexShader* shader)
 
 void Rasterizer::setPixelShader(const PixelShader* shader)
 {
+    if (state_.spanRoutine != nullptr) {
+        state_.spanRoutine->~SpanRoutine();
+        state_.spanRoutine = nullptr;
+    }
     state_.pixelShader = shader;
 }
 

@@ -5,15 +5,19 @@
 // A triangle's road, one file pair per stage: draw (this file) runs the vertex shader through the
 // vertex cache (vertex_cache.h); triangle set-up (triangle_setup.h) rejects back faces, clips
 // (clipper.h) and projects; a draw shared by threads is binned into bands of rows (binning.h);
-// the polygon walk (polygon_fill.h) walks each polygon's rows and spans, tests depth, shades and
-// writes the pixels.
+// the polygon walk (polygon_walk.h) walks each polygon's rows; span shading (span_shading.h)
+// steps along each row, tests depth and runs the pixel shader, or the shader's own span routine
+// (span_routine.h); the pixel write (pixel_write.h) blends and stores.
+#include <cstddef>
 #include <cstdint>
+#include <new>
 
 #include "math/mat4.h"
 #include "raster/binning.h"
 #include "raster/clipper.h"
 #include "raster/render_state.h"
 #include "raster/shader.h"
+#include "raster/span_routine.h"
 #include "raster/vertex_cache.h"
 #include "raster/worker_pool.h"
 #include "surface/pixel.h"
@@ -29,6 +33,7 @@ constexpr uint32_t CLEAR_DEPTH = 2;
 class Rasterizer {
 public:
     Rasterizer();
+    ~Rasterizer();
     Rasterizer(const Rasterizer&) = delete;
     Rasterizer& operator=(const Rasterizer&) = delete;
 
@@ -42,7 +47,19 @@ public:
     // Accepts shaders whose output size is MIN_VERTEX_OUTPUT_SIZE..MAX_VERTEX_OUTPUT_SIZE; any
     // other shader is refused (false) and draw then draws nothing until a valid one is set.
     bool setVertexShader(const VertexShader* shader);
+    // Binds a pixel shader, called through the interface for every pixel.
     void setPixelShader(const PixelShader* shader);
+    // Binds a pixel shader that offers a span routine (span_routine.h): the routine is compiled
+    // here for the shader's type and fills the polygons whose state it accepts.
+    template <HasSpanRoutine Shader>
+    void setPixelShader(const Shader* shader)
+    {
+        setPixelShader(static_cast<const PixelShader*>(shader));
+        if (shader != nullptr) {
+            static_assert(sizeof(CompiledSpans<Shader>) <= sizeof(spanRoutineStorage_));
+            state_.spanRoutine = ::new (spanRoutineStorage_) CompiledSpans<Shader>(*shader);
+        }
+    }
 
     // Draws indexCount / 3 triangles of an indexed list; stride is the vertex record size in bytes.
     void draw(const void* vertices, int32_t stride, const uint16_t* indices, int32_t indexCount);
@@ -92,6 +109,8 @@ private:
     RenderState state_;
     const VertexShader* vertexShader_ = nullptr;
     ClipPlane clipPlanes_[CLIP_PLANE_COUNT];
+    // The bound shader's span routine lives here (no allocation when shaders are bound per frame).
+    alignas(std::max_align_t) std::byte spanRoutineStorage_[4 * sizeof(void*)];
 
     static constexpr int64_t MIN_PIXELS_TO_SHARE = 128 * 1024;
     // Draws with fewer triangles are not worth sharing out.

@@ -7,6 +7,7 @@
 namespace swr {
 
 class PixelShader;
+class SpanRoutine;
 class Surface;
 
 // How a shaded pixel combines with the colour already stored.
@@ -29,6 +30,8 @@ struct RenderState {
     // Allows compiled span routines and the skipped clipper; they give the same pixels as the
     // general path and exist only for speed (tests switch them off to compare).
     bool fastPaths = true;
+    // The bound pixel shader's own span loop, if it has one (span_routine.h).
+    const SpanRoutine* spanRoutine = nullptr;
 };
 
 // The rows a fill may draw, begin <= y < end: the whole target, or one band of it.

@@ -6,7 +6,7 @@
 #include <random>
 
 #include "math/mat4.h"
-#include "raster/phong_shaders.h"
+#include "shaders/phong_shaders.h"
 #include "raster_test_support.h"
 
 namespace swr::test {

@@ -3,7 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "raster/polygon_fill.h"
+#include "raster/polygon_walk.h"
+#include "raster/span_shading.h"
 #include "raster_test_support.h"
 
 namespace swr::test {
