@@ -151,11 +151,12 @@ void BM_Clip(benchmark::State& state)
 }
 BENCHMARK(BM_Clip)->ArgName("crossing")->Arg(0)->Arg(1);
 
-// The render state of a rasterizer with the scene's pixel shader bound, for calling the filler.
+// The render state of a rasterizer with the scene's pixel shader bound, for calling the filler
+// (valid while the rasterizer lives).
 RenderState makeFillTarget(Rasterizer& rasterizer, const PhongPixelShader& shader)
 {
+    rasterizer.setPixelShader(&shader); // binds the shader's span routine too
     RenderState target = rasterizer.renderState();
-    target.pixelShader = &shader;
     target.vertexSize = VERTEX_SIZE;
     return target;
 }
@@ -312,8 +313,8 @@ void BM_DrawSpan(benchmark::State& state)
 }
 BENCHMARK(BM_DrawSpan)->ArgName("hidden")->Arg(0)->Arg(1);
 
-// The same 1920 x 16 pixels drawn as one quad through fillPolygon, which takes the compiled
-// four-pixel path for the scene's shaders (drawSpan above is the general path through the
+// The same 1920 x 16 pixels drawn as one quad through fillPolygon, which takes the scene pixel
+// shader's span routine, four pixels at a time (drawSpan above is the general path through the
 // shader interface).
 void BM_FillWideQuad(benchmark::State& state)
 {

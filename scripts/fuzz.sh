@@ -19,7 +19,7 @@ build=${SWR_FUZZ_BUILD_DIR:-$root/build-fuzz}
 seconds=${SWR_FUZZ_SECONDS:-20}
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-    targets=(fuzz_text_reader fuzz_model_loader fuzz_texture_loader)
+    targets=(fuzz_text_reader fuzz_model_loader fuzz_texture_loader fuzz_draw)
 fi
 
 cmake --preset fuzz -S "$root" -B "$build" >/dev/null
