@@ -31,10 +31,22 @@ uint32_t VertexCache::markUsed(const uint16_t* indices, size_t count)
 void VertexCache::shadeMarked(const VertexShader& shader, const uint8_t* vertexBase, int32_t stride, uint32_t first,
                               uint32_t last)
 {
+    const void* records[VertexShader::MAX_BATCH];
+    float* outs[VertexShader::MAX_BATCH];
+    int count = 0;
     for (uint32_t index = first; index < last; ++index) {
-        if (stamp_[index] == drawNumber_) {
-            shader.process(vertexBase + static_cast<ptrdiff_t>(stride) * index, entries_[index].floats);
+        if (stamp_[index] != drawNumber_) {
+            continue;
         }
+        records[count] = vertexBase + static_cast<ptrdiff_t>(stride) * index;
+        outs[count] = entries_[index].floats;
+        if (++count == VertexShader::MAX_BATCH) {
+            shader.processBatch(records, outs, count);
+            count = 0;
+        }
+    }
+    if (count > 0) {
+        shader.processBatch(records, outs, count);
     }
 }
 

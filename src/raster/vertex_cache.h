@@ -28,7 +28,8 @@ public:
     // For a draw shaded in parallel: marks every index of the list as used by this draw and
     // returns one more than the highest.
     uint32_t markUsed(const uint16_t* indices, size_t count);
-    // Shades the marked vertices first <= index < last (ranges may run on different threads).
+    // Shades the marked vertices first <= index < last (ranges may run on different threads), in
+    // batches through the shader's processBatch.
     void shadeMarked(const VertexShader& shader, const uint8_t* vertexBase, int32_t stride, uint32_t first,
                      uint32_t last);
 
