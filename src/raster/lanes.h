@@ -11,6 +11,7 @@
 //  - masks hold one bit per lane, lane 0 in bit 0.
 // Another lane type (eight lanes with AVX2, four lanes in plain C++) is one more set of these
 // functions and a LaneTraits specialisation.
+#include <array>
 #include <cstdint>
 #include <type_traits>
 
@@ -76,13 +77,14 @@ inline int lanesInUnit(float value)
 {
     return value >= 0.0f && value <= 1.0f ? 1 : 0;
 }
-inline float lane(float value, int)
+// The lanes as an array, lane 0 first.
+inline std::array<float, 1> toArray(float value)
 {
-    return value;
+    return {value};
 }
-inline int32_t lane(int32_t value, int)
+inline std::array<int32_t, 1> toArray(int32_t value)
 {
-    return value;
+    return {value};
 }
 inline int32_t minimum(int32_t a, int32_t b)
 {
@@ -164,17 +166,17 @@ inline int lanesInUnit(F32x4 value)
     return _mm_movemask_ps(
         _mm_and_ps(_mm_cmpge_ps(value.v, _mm_setzero_ps()), _mm_cmple_ps(value.v, _mm_set1_ps(1.0f))));
 }
-inline float lane(F32x4 value, int j)
+inline std::array<float, 4> toArray(F32x4 value)
 {
-    alignas(16) float lanes[4];
-    _mm_store_ps(lanes, value.v);
-    return lanes[j];
+    std::array<float, 4> lanes;
+    _mm_storeu_ps(lanes.data(), value.v);
+    return lanes;
 }
-inline int32_t lane(I32x4 value, int j)
+inline std::array<int32_t, 4> toArray(I32x4 value)
 {
-    alignas(16) int32_t lanes[4];
-    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), value.v);
-    return lanes[j];
+    std::array<int32_t, 4> lanes;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes.data()), value.v);
+    return lanes;
 }
 inline I32x4 operator+(I32x4 a, I32x4 b)
 {

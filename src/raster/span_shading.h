@@ -100,7 +100,8 @@ private:
     static constexpr int BLOCKS = (SIZE + 3) / 4;
     static constexpr int blockStart(int block) { return std::min(4 * block, SIZE - 4); }
     template <typename Pixels>
-    void shadeFour(const __m128 (&lanesOf)[BLOCKS][4], int laneCount, const Pixels& pixels) const;
+    [[gnu::always_inline]] void shadeFour(const __m128 (&lanesOf)[BLOCKS][4], int laneCount,
+                                          const Pixels& pixels) const;
 
     // Up to three waiting pixels: queued_[block][pixel] holds the pixel's floats of that block,
     // queuedColor_ and queuedDepth_ its places in the buffers.
@@ -184,7 +185,7 @@ struct ScatteredPixels {
 // are drawn.
 template <typename Shader>
 template <typename Pixels>
-inline void SpanBatch<Shader>::shadeFour(const __m128 (&lanesOf)[BLOCKS][4], int laneCount,
+[[gnu::always_inline]] inline void SpanBatch<Shader>::shadeFour(const __m128 (&lanesOf)[BLOCKS][4], int laneCount,
                                          const Pixels& pixels) const
 {
     // byFloat[k]: float k of the four pixels.

@@ -10,17 +10,19 @@ namespace swr {
 // The texel nearest to (u, v) in each lane: column wrap(u) * (width - 1) and row
 // wrap(v) * (height - 1), truncated. The texture must have pixels.
 template <typename Lane>
-inline LaneInt<Lane> fetchNearestTexels(const Surface& texture, Lane u, Lane v)
+[[gnu::always_inline]] inline LaneInt<Lane> fetchNearestTexels(const Surface& texture, Lane u, Lane v)
 {
     // Coordinates already in [0, 1] come through the wrap unchanged.
     if ((lanesInUnit(u) & lanesInUnit(v)) != ALL_LANES<Lane>) {
-        u = fromLanes<Lane>([&](int j) { return wrapTextureCoordinate(lane(u, j)); });
-        v = fromLanes<Lane>([&](int j) { return wrapTextureCoordinate(lane(v, j)); });
+        const auto us = toArray(u);
+        const auto vs = toArray(v);
+        u = fromLanes<Lane>([&](int j) { return wrapTextureCoordinate(us[j]); });
+        v = fromLanes<Lane>([&](int j) { return wrapTextureCoordinate(vs[j]); });
     }
-    const LaneInt<Lane> columns = truncate(u * broadcast<Lane>(static_cast<float>(texture.width() - 1)));
-    const LaneInt<Lane> rows = truncate(v * broadcast<Lane>(static_cast<float>(texture.height() - 1)));
+    const auto columns = toArray(truncate(u * broadcast<Lane>(static_cast<float>(texture.width() - 1))));
+    const auto rows = toArray(truncate(v * broadcast<Lane>(static_cast<float>(texture.height() - 1))));
     return fromLanes<LaneInt<Lane>>(
-        [&](int j) { return static_cast<int32_t>(*texture.pixelAddress(lane(columns, j), lane(rows, j))); });
+        [&](int j) { return static_cast<int32_t>(*texture.pixelAddress(columns[j], rows[j])); });
 }
 
 // The channels of packed texels (or colour pixels), each widened to 0..255 as unpack does, and

@@ -52,7 +52,7 @@ public:
 
     // The span routine's shading: the same colours packed, one pixel per lane.
     template <typename Lane>
-    LaneInt<Lane> shadeLanes(const Lane* in, int wanted) const
+    [[gnu::always_inline]] LaneInt<Lane> shadeLanes(const Lane* in, int wanted) const
     {
         const LitPixels<LaneInt<Lane>> lit = litPixels<Lane, true>(in, wanted);
         return shiftRight<3>(lit.blue) | shiftLeft<5>(shiftRight<3>(lit.green)) |
@@ -82,12 +82,13 @@ private:
         Int alphaFlag;
     };
 
+    // Inlined into the span loop: a call would pass the lanes through memory.
     template <typename Lane, bool TabledSpecular>
-    LitPixels<LaneInt<Lane>> litPixels(const Lane* in, int wanted) const;
+    [[gnu::always_inline]] LitPixels<LaneInt<Lane>> litPixels(const Lane* in, int wanted) const;
 };
 
 template <typename Lane, bool TabledSpecular>
-inline PhongPixelShader::LitPixels<LaneInt<Lane>> PhongPixelShader::litPixels(const Lane* in, int wanted) const
+[[gnu::always_inline]] inline PhongPixelShader::LitPixels<LaneInt<Lane>> PhongPixelShader::litPixels(const Lane* in, int wanted) const
 {
     using Int = LaneInt<Lane>;
     const LaneVec3<Lane> toEye = normalize(LaneVec3<Lane>{in[0], in[1], in[2]});
@@ -106,9 +107,13 @@ inline PhongPixelShader::LitPixels<LaneInt<Lane>> PhongPixelShader::litPixels(co
     const float noHighlightBelow =
         TabledSpecular && specularPower == SpecularRamp::TABLED_POWER ? SpecularRamp::tabled().firstStep() : 0.0f;
     const int lookUp = wanted & ~lanesBelow(highlight, noHighlightBelow);
-    const Int white = lookUp == 0 ? broadcastInt<Int>(0) : fromLanes<Int>([&](int j) {
-        return (lookUp >> j) & 1 ? static_cast<int32_t>(specularWhite<TabledSpecular>(lane(highlight, j))) : 0;
-    });
+    Int white = broadcastInt<Int>(0);
+    if (lookUp != 0) {
+        const auto highlights = toArray(highlight);
+        white = fromLanes<Int>([&](int j) {
+            return (lookUp >> j) & 1 ? static_cast<int32_t>(specularWhite<TabledSpecular>(highlights[j])) : 0;
+        });
+    }
 
     // Each channel: the texel's times the diffuse factor, truncated to its low 8 bits, plus the
     // white level, limited to 255.
