@@ -33,30 +33,41 @@ int BandBinning::bandOfRow(int32_t row, int32_t height, int bands)
 
 void BandBinning::draw(WorkerPool& pool, int threads, const BinnedDraw& draw)
 {
-    const int shares = std::min(threads * SHARES_PER_THREAD, static_cast<int>(shares_.size()));
-    const int bands = bandCount(threads, draw.height);
+    // Read by every thread while the caller's stack changes below it: lines of its own.
+    struct alignas(64) Job {
+        BinnedDraw draw;
+        int shares;
+        int bands;
+        // The bands that hold polygons, found after set-up; only these are filled.
+        int filledBands = 0;
+        int filledBand[MAX_BANDS];
+    };
+    Job job{draw, std::min(threads * SHARES_PER_THREAD, static_cast<int>(shares_.size())),
+            bandCount(threads, draw.height), 0, {}};
+    const Job* shared = &job;
     pool.run(
-        shares,
-        [&](int index, int count) {
-            const int64_t first = static_cast<int64_t>(draw.triangles) * index / count;
-            const int64_t last = static_cast<int64_t>(draw.triangles) * (index + 1) / count;
-            setUpShare(shares_[static_cast<size_t>(index)], draw, bands, first, last);
+        job.shares,
+        [this, shared](int index, int count) {
+            const int64_t first = static_cast<int64_t>(shared->draw.triangles) * index / count;
+            const int64_t last = static_cast<int64_t>(shared->draw.triangles) * (index + 1) / count;
+            setUpShare(shares_[static_cast<size_t>(index)], shared->draw, shared->bands, first, last);
         },
         threads);
 
-    // Only the bands that hold polygons are filled.
-    int filledBands = 0;
-    int filledBand[MAX_BANDS];
-    for (int band = 0; band < bands; ++band) {
-        for (int share = 0; share < shares; ++share) {
+    for (int band = 0; band < job.bands; ++band) {
+        for (int share = 0; share < job.shares; ++share) {
             if (!shares_[static_cast<size_t>(share)].bins[band].empty()) {
-                filledBand[filledBands++] = band;
+                job.filledBand[job.filledBands++] = band;
                 break;
             }
         }
     }
     pool.run(
-        filledBands, [&](int index, int) { fillBand(draw, filledBand[index], bands, shares); }, threads);
+        job.filledBands,
+        [this, shared](int index, int) {
+            fillBand(shared->draw, shared->filledBand[index], shared->bands, shared->shares);
+        },
+        threads);
 }
 
 void BandBinning::setUpShare(Share& share, const BinnedDraw& draw, int bands, int64_t first, int64_t last)

@@ -17,10 +17,11 @@
 
 namespace swr {
 
-// What a shared draw reads; all of it stays unchanged while the draw runs.
+// What a shared draw reads; all of it stays unchanged while the draw runs (the references are to
+// the device's own members and the caller's indices).
 struct BinnedDraw {
     const RenderState& state;
-    const TriangleSetup& setup;
+    TriangleSetup setup;
     const VertexCache& cache;
     const ClipPlane (&planes)[CLIP_PLANE_COUNT];
     const uint16_t* indices;

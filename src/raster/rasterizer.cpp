@@ -54,7 +54,7 @@ void Rasterizer::clear(uint32_t flags, const Color& color, float depth)
     const int width = colorSurface_.width();
     pool_->run(
         threads_ * BandBinning::BANDS_PER_THREAD,
-        [&](int index, int count) {
+        [this, flags, colorValue, depthValue, width](int index, int count) {
             int first = 0;
             int last = 0;
             pieceRows(index, count, first, last);
@@ -78,14 +78,15 @@ void Rasterizer::present(Painter& painter, int x, int y) const
     }
     // Large frames: the same keyed copy in bands of source rows, each placed where the whole
     // copy would put it.
+    Painter* target = &painter;
     pool_->run(
         threads_ * BandBinning::BANDS_PER_THREAD,
-        [&](int index, int count) {
+        [this, target, x, y](int index, int count) {
             int first = 0;
             int last = 0;
             pieceRows(index, count, first, last);
             if (first < last) {
-                painter.blitRect(colorSurface_, Rect(0, first, colorSurface_.width(), last - first), x, y + first,
+                target->blitRect(colorSurface_, Rect(0, first, colorSurface_.width(), last - first), x, y + first,
                                  false, false);
             }
         },
@@ -153,15 +154,15 @@ void Rasterizer::draw(const void* vertices, int32_t stride, const uint16_t* indi
     // The vertex stage runs first, once per vertex, in parallel ranges of the index space; then
     // the triangles are set up, binned into bands of rows and filled band by band.
     const uint32_t indexEnd = vertexCache_.markUsed(indices, static_cast<size_t>(triangles) * 3);
-    const VertexShader& shader = *vertexShader_;
+    const VertexShader* shader = vertexShader_;
     pool_->run(
         threads_ * BandBinning::SHARES_PER_THREAD,
-        [&](int index, int count) {
+        [this, shader, vertexBase, stride, indexEnd](int index, int count) {
             const auto first = static_cast<uint32_t>(uint64_t{indexEnd} * static_cast<uint64_t>(index) /
                                                      static_cast<uint64_t>(count));
             const auto last = static_cast<uint32_t>(uint64_t{indexEnd} * static_cast<uint64_t>(index + 1) /
                                                     static_cast<uint64_t>(count));
-            vertexCache_.shadeMarked(shader, vertexBase, stride, first, last);
+            vertexCache_.shadeMarked(*shader, vertexBase, stride, first, last);
         },
         threads_);
     binning_.draw(*pool_, threads_,

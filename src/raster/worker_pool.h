@@ -43,7 +43,9 @@ public:
     // pool's) and returns when they have finished. Runs from different callers take turns.
     void run(const Task& task, int taskCount, int threads = 0);
 
-    // The same with a callable taking (index, count).
+    // The same with a callable taking (index, count). It is copied into cache lines of its own
+    // for the run: the caller's stack writes must not share a line with what the threads read,
+    // so a callable should hold values or a pointer to an aligned job, not references to locals.
     template <typename Function>
     void run(int taskCount, const Function& function, int threads = 0)
     {
@@ -52,8 +54,8 @@ public:
 
 private:
     template <typename Function>
-    struct CallableTask final : Task {
-        const Function& function;
+    struct alignas(64) CallableTask final : Task {
+        Function function;
         explicit CallableTask(const Function& f) : function(f) {}
         void run(int index, int count) const override { function(index, count); }
     };
