@@ -60,18 +60,6 @@ void randomStates(Rasterizer& raster, Hostile& hostile)
     raster.setDstFactor(static_cast<uint8_t>(hostile.integer(0, 255)));
 }
 
-// Colour and depth of every pixel.
-std::vector<Pixel16> framePixels(const Rasterizer& raster)
-{
-    std::vector<Pixel16> pixels;
-    for (const Surface* surface : {&raster.colorSurface(), &raster.depthSurface()}) {
-        for (int y = 0; y < surface->height(); ++y) {
-            pixels.insert(pixels.end(), surface->pixelAddress(0, y), surface->pixelAddress(0, y) + surface->width());
-        }
-    }
-    return pixels;
-}
-
 // The pixels whose depth was written (the second half of framePixels).
 int depthWritten(const std::vector<Pixel16>& frame)
 {

@@ -10,18 +10,6 @@
 namespace swr::test {
 namespace {
 
-// Colour and depth of every pixel.
-std::vector<Pixel16> framePixels(const Rasterizer& raster)
-{
-    std::vector<Pixel16> pixels;
-    for (const Surface* surface : {&raster.colorSurface(), &raster.depthSurface()}) {
-        for (int y = 0; y < surface->height(); ++y) {
-            pixels.insert(pixels.end(), surface->pixelAddress(0, y), surface->pixelAddress(0, y) + surface->width());
-        }
-    }
-    return pixels;
-}
-
 // A random scene of textured triangles, many crossing the view volume's planes, texture
 // coordinates well outside [0, 1], texels with and without the alpha flag.
 std::vector<Pixel16> drawUnlitScene(int threads, bool fastPaths, bool alphaTest)
