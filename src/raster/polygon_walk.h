@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "raster/pixel_snap.h"
 #include "raster/render_state.h"
 #include "raster/shader.h"
 #include "raster/vertex_lerp.h"
@@ -33,23 +34,8 @@ bool polygonRows(const float* vertices, int count, int vertexSize, int32_t& firs
 // Marks a vertex size taken from the render state at run time.
 constexpr int ANY_SIZE = -1;
 
-// Pixel snapping: v + 0.5 truncated toward zero. Coordinates that reach the filler are small;
-// NaN and huge values are pinned far outside the target so the conversion stays defined and
-// the range checks reject them.
-constexpr int32_t PIXEL_LIMIT = 1 << 28;
+// Polygons whose rows reach this far outside the target come from numerically hostile input.
 constexpr int32_t GUARD_BAND = 1 << 16;
-
-inline int32_t toPixel(float v)
-{
-    const float shifted = v + 0.5f;
-    if (!(shifted > -static_cast<float>(PIXEL_LIMIT))) {
-        return -PIXEL_LIMIT;
-    }
-    if (shifted > static_cast<float>(PIXEL_LIMIT)) {
-        return PIXEL_LIMIT;
-    }
-    return static_cast<int32_t>(shifted);
-}
 
 // A polygon's vertices snapped to pixels, its top vertex and its row range minY <= y < maxY.
 struct SnappedPolygon {

@@ -11,8 +11,8 @@
 #include <utility>
 
 #include "raster/lanes.h"
+#include "raster/pixel_snap.h"
 #include "raster/pixel_write.h"
-#include "raster/polygon_walk.h"
 #include "raster/render_state.h"
 #include "raster/shader.h"
 #include "surface/surface.h"
