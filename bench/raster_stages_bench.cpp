@@ -11,8 +11,9 @@
 
 #include "bench_scene.h"
 #include "raster/clipper.h"
-#include "raster/phong_shaders.h"
-#include "raster/polygon_fill.h"
+#include "shaders/phong_shaders.h"
+#include "raster/polygon_walk.h"
+#include "raster/span_shading.h"
 #include "raster/rasterizer.h"
 #include "surface/dib_surface.h"
 #include "surface/painter.h"
@@ -150,16 +151,13 @@ void BM_Clip(benchmark::State& state)
 }
 BENCHMARK(BM_Clip)->ArgName("crossing")->Arg(0)->Arg(1);
 
-// A fill target over the rasterizer's buffers, shaded by the scene's pixel shader.
-FillTarget makeFillTarget(Rasterizer& rasterizer, const PhongPixelShader& shader)
+// The render state of a rasterizer with the scene's pixel shader bound, for calling the filler
+// (valid while the rasterizer lives).
+RenderState makeFillTarget(Rasterizer& rasterizer, const PhongPixelShader& shader)
 {
-    FillTarget target;
-    target.colorSurface = &rasterizer.colorSurface();
-    target.depthSurface = &rasterizer.depthSurface();
-    target.pixelShader = &shader;
+    rasterizer.setPixelShader(&shader); // binds the shader's span routine too
+    RenderState target = rasterizer.renderState();
     target.vertexSize = VERTEX_SIZE;
-    target.rowBegin = 0;
-    target.rowEnd = rasterizer.height();
     return target;
 }
 
@@ -263,11 +261,11 @@ void BM_FillTinyPolygons(benchmark::State& state)
     Rasterizer rasterizer;
     rasterizer.init(WIDTH, HEIGHT);
     rasterizer.clear(CLEAR_COLOR | CLEAR_DEPTH, GREY, 1.0f);
-    const FillTarget target = makeFillTarget(rasterizer, program->phongPixelShader);
+    const RenderState target = makeFillTarget(rasterizer, program->phongPixelShader);
     const size_t triangleCount = polygons.size() / (3 * VERTEX_SIZE);
     for (auto _ : state) {
         for (size_t t = 0; t < triangleCount; ++t) {
-            fillPolygon(target, polygons.data() + t * 3 * VERTEX_SIZE, 3);
+            fillPolygon(target, RowRange{0, HEIGHT}, polygons.data() + t * 3 * VERTEX_SIZE, 3);
         }
         benchmark::ClobberMemory();
     }
@@ -298,7 +296,7 @@ void BM_DrawSpan(benchmark::State& state)
     constexpr int ROWS = SPAN_ROWS;
     Rasterizer rasterizer;
     initSpanFrame(rasterizer, state.range(0) != 0);
-    const FillTarget target = makeFillTarget(rasterizer, program->phongPixelShader);
+    const RenderState target = makeFillTarget(rasterizer, program->phongPixelShader);
     float left[VERTEX_SIZE] = {0.0f, 0.0f, 0.25f, 1.0f};
     float right[VERTEX_SIZE] = {static_cast<float>(WIDTH), 0.0f, 0.25f, 1.0f};
     writeVaryings(left, 0.0f);
@@ -315,8 +313,8 @@ void BM_DrawSpan(benchmark::State& state)
 }
 BENCHMARK(BM_DrawSpan)->ArgName("hidden")->Arg(0)->Arg(1);
 
-// The same 1920 x 16 pixels drawn as one quad through fillPolygon, which takes the compiled
-// four-pixel path for the scene's shaders (drawSpan above is the general path through the
+// The same 1920 x 16 pixels drawn as one quad through fillPolygon, which takes the scene pixel
+// shader's span routine, four pixels at a time (drawSpan above is the general path through the
 // shader interface).
 void BM_FillWideQuad(benchmark::State& state)
 {
@@ -328,7 +326,7 @@ void BM_FillWideQuad(benchmark::State& state)
     constexpr int ROWS = SPAN_ROWS;
     Rasterizer rasterizer;
     initSpanFrame(rasterizer, state.range(0) != 0);
-    const FillTarget target = makeFillTarget(rasterizer, program->phongPixelShader);
+    const RenderState target = makeFillTarget(rasterizer, program->phongPixelShader);
     // Clockwise from the top left; the bottom row (y = ROWS) is not drawn.
     const float corners[4][2] = {{0.0f, 0.0f}, {static_cast<float>(WIDTH), 0.0f},
                                  {static_cast<float>(WIDTH), static_cast<float>(ROWS)}, {0.0f, static_cast<float>(ROWS)}};
@@ -343,7 +341,7 @@ void BM_FillWideQuad(benchmark::State& state)
         v[13] += corners[k][0] > 0.0f ? 3.0f : 0.0f;
     }
     for (auto _ : state) {
-        fillPolygon(target, quad, 4);
+        fillPolygon(target, RowRange{0, ROWS}, quad, 4);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * int64_t{WIDTH} * ROWS);

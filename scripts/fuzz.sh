@@ -24,7 +24,7 @@ build=${SWR_FUZZ_BUILD_DIR:-$root/build-fuzz}
 seconds=${SWR_FUZZ_SECONDS:-20}
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-    targets=(fuzz_text_reader fuzz_model_loader fuzz_texture_loader fuzz_import)
+    targets=(fuzz_text_reader fuzz_model_loader fuzz_texture_loader fuzz_import fuzz_draw)
 fi
 
 logs="$build/fuzz-logs"

@@ -8,7 +8,7 @@
 #include "app/camera_controls.h"
 #include "math/mat4.h"
 #include "model/model.h"
-#include "raster/phong_shaders.h"
+#include "shaders/phong_shaders.h"
 #include "raster/rasterizer.h"
 #include "surface/dib_surface.h"
 

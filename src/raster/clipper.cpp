@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "math/scalar.h"
-#include "raster/polygon_fill.h"
+#include "raster/vertex_lerp.h"
 
 namespace swr {
 

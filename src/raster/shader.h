@@ -22,6 +22,19 @@ public:
     // only on the record and the shader's fields: the rasterizer shades each vertex of a draw once
     // and reuses the result for every triangle that shares it.
     virtual void process(const void* vertex, float* out) const = 0;
+
+    // The most records processBatch is handed at once.
+    static constexpr int MAX_BATCH = 8;
+    // Shades count (1..MAX_BATCH) records: records[i] into outs[i], each as process would. The
+    // rasterizer hands over vertices in groups where it shades many at once (a shared draw's
+    // vertex stage), so that a shader may shade several per vector instruction; the default
+    // calls process for each.
+    virtual void processBatch(const void* const* records, float* const* outs, int count) const
+    {
+        for (int i = 0; i < count; ++i) {
+            process(records[i], outs[i]);
+        }
+    }
 };
 
 class PixelShader {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 
 namespace swr {
 
@@ -39,22 +38,13 @@ void waitForChange(const std::atomic<T>& value, T old)
 
 int defaultRenderThreads()
 {
-    if (const char* setting = std::getenv("SWR_THREADS")) {
-        char* end = nullptr;
-        const long value = std::strtol(setting, &end, 10);
-        if (end != setting && *end == '\0' && value > 0 && value <= 256) {
-            return static_cast<int>(value);
-        }
-    }
     const unsigned cores = std::thread::hardware_concurrency();
-    return cores > 0 ? static_cast<int>(cores) : 1;
+    return cores > 0 ? static_cast<int>(std::min(cores, 256u)) : 1;
 }
 
 WorkerPool::WorkerPool(int threadCount)
 {
-    for (int index = 1; index < threadCount; ++index) {
-        threads_.emplace_back(&WorkerPool::workerLoop, this);
-    }
+    grow(threadCount);
 }
 
 WorkerPool::~WorkerPool()
@@ -67,20 +57,47 @@ WorkerPool::~WorkerPool()
     }
 }
 
-void WorkerPool::run(Task task, void* context, int taskCount)
+WorkerPool& WorkerPool::shared(int threadCount)
+{
+    // Built on first use and never destroyed: threads must not be joined while static
+    // destructors of other objects run.
+    static WorkerPool* const pool = new WorkerPool(1);
+    pool->grow(threadCount);
+    return *pool;
+}
+
+void WorkerPool::grow(int threadCount)
+{
+    const int wanted = std::clamp(threadCount, 1, MAX_THREADS);
+    if (wanted <= size()) {
+        return;
+    }
+    const std::lock_guard<std::mutex> lock(runMutex_);
+    // A new thread waits for the step after the current one (no step starts while the lock is
+    // held), so it never joins a step midway and never misses the one that stops the pool.
+    while (static_cast<int>(threads_.size()) + 1 < wanted) {
+        const int worker = static_cast<int>(threads_.size()) + 1;
+        threads_.emplace_back(&WorkerPool::workerLoop, this, worker, step_.load(std::memory_order_acquire));
+        threadCount_.store(static_cast<uint32_t>(threads_.size()), std::memory_order_release);
+    }
+}
+
+void WorkerPool::run(const Task& task, int taskCount, int threads)
 {
     if (taskCount <= 0) {
         return;
     }
-    if (threads_.empty()) {
+    const int helpers = std::min(threads > 0 ? threads - 1 : size() - 1, size() - 1);
+    if (helpers <= 0) {
         for (int index = 0; index < taskCount; ++index) {
-            task(context, index, taskCount);
+            task.run(index, taskCount);
         }
         return;
     }
-    task_ = task;
-    context_ = context;
+    const std::lock_guard<std::mutex> lock(runMutex_);
+    task_ = &task;
     taskCount_ = taskCount;
+    helpers_.store(helpers, std::memory_order_relaxed);
     for (int first = 0; first < taskCount; first += MAX_STEP_TASKS) {
         runStep(first, std::min(taskCount - first, MAX_STEP_TASKS));
     }
@@ -122,7 +139,7 @@ void WorkerPool::runTasks(uint32_t step)
             continue;
         }
         // The claimed task keeps this step open, so its description stays as published.
-        task_(context_, firstTask_ + index, taskCount_);
+        task_->run(firstTask_ + index, taskCount_);
         if (finished_.fetch_add(1, std::memory_order_acq_rel) + 1 == count) {
             finished_.notify_all();
         }
@@ -130,16 +147,18 @@ void WorkerPool::runTasks(uint32_t step)
     }
 }
 
-void WorkerPool::workerLoop()
+void WorkerPool::workerLoop(int worker, uint32_t seen)
 {
-    uint32_t seen = 0;
     for (;;) {
         waitForChange(step_, seen);
         if (stopping_.load(std::memory_order_acquire)) {
             return;
         }
         seen = step_.load(std::memory_order_acquire);
-        runTasks(seen);
+        // Threads beyond the run's chosen count sit this step out.
+        if (worker <= helpers_.load(std::memory_order_acquire)) {
+            runTasks(seen);
+        }
     }
 }
 

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "math/mat4.h"
-#include "raster/phong_shaders.h"
+#include "shaders/phong_shaders.h"
 #include "frame_compare.h"
 #include "raster_test_support.h"
 #include "image/image_file.h"

@@ -113,6 +113,18 @@ inline Pixel16 pixel5(int r, int g, int b)
     return static_cast<Pixel16>(r << 10 | g << 5 | b);
 }
 
+// Colour and depth of every pixel, for comparing whole frames.
+inline std::vector<Pixel16> framePixels(const Rasterizer& raster)
+{
+    std::vector<Pixel16> pixels;
+    for (const Surface* surface : {&raster.colorSurface(), &raster.depthSurface()}) {
+        for (int y = 0; y < surface->height(); ++y) {
+            pixels.insert(pixels.end(), surface->pixelAddress(0, y), surface->pixelAddress(0, y) + surface->width());
+        }
+    }
+    return pixels;
+}
+
 // A device of width x height with colour and depth cleared, and clip-space helpers that place
 // vertices at given pixel positions.
 class TestDevice {

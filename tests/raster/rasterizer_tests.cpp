@@ -11,13 +11,13 @@ namespace {
 TEST(RasterizerInit, DefaultsAndViewport)
 {
     Rasterizer raster;
-    raster.setBlendMode(BLEND_ADDITIVE);
+    raster.setBlendMode(BlendMode::Additive);
     raster.setAlphaTest(true);
     raster.setSrcFactor(3);
     raster.setDstFactor(7);
     raster.init(320, 200);
     EXPECT_FALSE(raster.alphaTest());
-    EXPECT_EQ(raster.blendMode(), BLEND_REPLACE);
+    EXPECT_EQ(raster.blendMode(), BlendMode::Replace);
     EXPECT_EQ(raster.srcFactor(), 31);
     EXPECT_EQ(raster.dstFactor(), 0);
     EXPECT_EQ(raster.colorSurface().width(), 320);
@@ -250,7 +250,7 @@ TEST_P(RasterizerBlend, ChannelsCombineAndDepthIsWritten)
     const BlendCase& c = GetParam();
     TestDevice device(16, 16);
     device.raster.clear(CLEAR_COLOR, c.destination, 1.0f);
-    device.raster.setBlendMode(c.mode);
+    device.raster.setBlendMode(static_cast<BlendMode>(c.mode));
     device.raster.setSrcFactor(c.srcFactor);
     device.raster.setDstFactor(c.dstFactor);
     ConstantPixelShader shader(c.source);

@@ -3,7 +3,7 @@
 #include <random>
 
 #include "math/mat4.h"
-#include "raster/phong_shaders.h"
+#include "shaders/phong_shaders.h"
 #include "raster_test_support.h"
 #include "surface/painter.h"
 

@@ -1,12 +1,14 @@
 // Hostile input thrown at draw: non-finite and huge coordinates, zero areas, w = 0, geometry
-// behind the eye, huge texture coordinates, every blend mode. Passing means no crash and, in
-// the sanitizer build, no report.
+// behind the eye, huge texture coordinates, every blend mode. The fast paths on several threads
+// must draw the frame of the general path on one thread, and nothing may crash or, in the
+// sanitizer build, report.
 #include <cmath>
 #include <limits>
 #include <random>
+#include <vector>
 
 #include "math/mat4.h"
-#include "raster/phong_shaders.h"
+#include "shaders/phong_shaders.h"
 #include "raster_test_support.h"
 
 namespace swr::test {
@@ -52,15 +54,36 @@ private:
 
 void randomStates(Rasterizer& raster, Hostile& hostile)
 {
-    raster.setBlendMode(hostile.integer(-1, 3));
+    raster.setBlendMode(static_cast<BlendMode>(hostile.integer(-1, 3)));
     raster.setAlphaTest(hostile.integer(0, 1) != 0);
     raster.setSrcFactor(static_cast<uint8_t>(hostile.integer(0, 255)));
     raster.setDstFactor(static_cast<uint8_t>(hostile.integer(0, 255)));
 }
 
-TEST(Robustness, HostileClipSpaceTrianglesWithThePhongPixelShader)
+// The pixels whose depth was written (the second half of framePixels).
+int depthWritten(const std::vector<Pixel16>& frame)
 {
-    Hostile hostile(1);
+    int written = 0;
+    for (size_t i = frame.size() / 2; i < frame.size(); ++i) {
+        written += frame[i] != 0xFFFF ? 1 : 0;
+    }
+    return written;
+}
+
+// How a hostile scene is drawn: the general path on one thread is the reference.
+struct Paths {
+    int threads;
+    bool fastPaths;
+};
+constexpr Paths GENERAL{1, false};
+constexpr Paths FAST_PATHS[] = {{1, true}, {2, true}, {3, true}};
+
+// Draws enough triangles per call that the threads share them out.
+constexpr int TRIANGLES_PER_DRAW = 80;
+
+std::vector<Pixel16> drawHostileClipSpaceTriangles(int size, Paths paths)
+{
+    Hostile hostile(static_cast<uint32_t>(size));
     Surface texture;
     texture.create(3, 2);
     for (int i = 0; i < 6; ++i) {
@@ -69,40 +92,58 @@ TEST(Robustness, HostileClipSpaceTrianglesWithThePhongPixelShader)
     PhongPixelShader phong;
     phong.texture = &texture;
     phong.specularPower = 15.0f;
-    for (int size : {4, 7, 15, 16}) {
-        TestDevice device(32, 24, size);
-        device.raster.setThreadCount(1 + size % 3); // the direct and the banded fill
-        device.raster.setPixelShader(&phong);
-        for (int i = 0; i < 3000; ++i) {
-            if (i % 100 == 0) {
-                randomStates(device.raster, hostile);
-            }
-            std::vector<ClipVertex> v(3);
-            for (ClipVertex& vertex : v) {
+    TestDevice device(32, 24, size);
+    device.raster.setThreadCount(paths.threads);
+    device.raster.setFastPaths(paths.fastPaths);
+    device.raster.setPixelShader(&phong);
+    for (int batch = 0; batch < 40; ++batch) {
+        randomStates(device.raster, hostile);
+        std::vector<ClipVertex> v(3 * TRIANGLES_PER_DRAW);
+        std::vector<uint16_t> indices;
+        for (int t = 0; t < TRIANGLES_PER_DRAW; ++t) {
+            ClipVertex* corner = &v[static_cast<size_t>(3 * t)];
+            for (int c = 0; c < 3; ++c) {
                 for (int k = 0; k < size; ++k) {
-                    vertex.f[k] = hostile.value();
+                    corner[c].f[k] = hostile.value();
                 }
                 // Mostly in front of the eye, so that many triangles get as far as the filler.
                 if (hostile.integer(0, 3) != 0) {
-                    vertex.f[3] = std::fabs(vertex.f[3]);
+                    corner[c].f[3] = std::fabs(corner[c].f[3]);
                 }
                 if (hostile.integer(0, 9) == 0) {
-                    vertex.f[3] = 0.0f;
+                    corner[c].f[3] = 0.0f;
                 }
             }
             switch (hostile.integer(0, 5)) {
             case 0: // zero area: a repeated corner
-                v[2] = v[0];
+                corner[2] = corner[0];
                 break;
             case 1: // collinear on the screen
                 for (int k = 0; k < 4; ++k) {
-                    v[2].f[k] = v[0].f[k] + (v[1].f[k] - v[0].f[k]) * 0.5f;
+                    corner[2].f[k] = corner[0].f[k] + (corner[1].f[k] - corner[0].f[k]) * 0.5f;
                 }
                 break;
             default:
                 break;
             }
-            device.draw(v, {0, 1, 2});
+            for (int c = 0; c < 3; ++c) {
+                indices.push_back(static_cast<uint16_t>(3 * t + c));
+            }
+        }
+        device.draw(v, indices);
+    }
+    return framePixels(device.raster);
+}
+
+TEST(Robustness, HostileClipSpaceTrianglesWithThePhongPixelShader)
+{
+    // Sizes other than 15 take the general path throughout; 15 the Phong span routine.
+    for (int size : {4, 7, 15, 16}) {
+        const std::vector<Pixel16> general = drawHostileClipSpaceTriangles(size, GENERAL);
+        ASSERT_GT(depthWritten(general), 32 * 24 / 2) << "hostile triangles must reach the frame";
+        for (const Paths paths : FAST_PATHS) {
+            EXPECT_EQ(drawHostileClipSpaceTriangles(size, paths), general)
+                << "size " << size << ", " << paths.threads << " threads";
         }
     }
 }
@@ -113,7 +154,7 @@ struct PhongVertex {
     float texCoord[2];
 };
 
-TEST(Robustness, HostileModelVerticesThroughBothPhongShaders)
+std::vector<Pixel16> drawHostileModelVertices(Paths paths)
 {
     Hostile hostile(2);
     Surface texture;
@@ -125,38 +166,55 @@ TEST(Robustness, HostileModelVerticesThroughBothPhongShaders)
     pixelShader.specularPower = 15.0f;
     Rasterizer raster;
     raster.init(40, 30);
+    raster.setThreadCount(paths.threads);
+    raster.setFastPaths(paths.fastPaths);
     raster.clear(CLEAR_COLOR | CLEAR_DEPTH, Color(128, 128, 128, 255), 1.0f);
-    ASSERT_TRUE(raster.setVertexShader(&vertexShader));
+    EXPECT_TRUE(raster.setVertexShader(&vertexShader));
     raster.setPixelShader(&pixelShader);
 
     const Mat4 projection = perspectiveLH(0.75f, 0.9f, 1.0f, 100.0f);
-    for (int i = 0; i < 4000; ++i) {
-        if (i % 200 == 0) {
-            randomStates(raster, hostile);
-            // Eyes inside the model, on a vertex, and the odd degenerate camera.
-            const Vec3 eye(hostile.value(), hostile.value(), hostile.value());
-            const Mat4 view = lookAtLH(eye, Vec3(0.0f, 0.0f, 0.0f), Vec3(0.0f, 1.0f, 0.0f));
-            vertexShader.worldViewProjection = (i / 200) % 3 == 0 ? projection : view * projection;
-            vertexShader.eyePosition = eye;
-            vertexShader.lightPosition = Vec3(hostile.value(), hostile.value(), hostile.value());
-        }
-        PhongVertex v[4];
-        for (PhongVertex& vertex : v) {
-            for (float& f : vertex.position) {
-                f = hostile.value();
+    constexpr int QUADS_PER_DRAW = TRIANGLES_PER_DRAW / 2;
+    for (int batch = 0; batch < 60; ++batch) {
+        randomStates(raster, hostile);
+        // Eyes inside the model, on a vertex, and the odd degenerate camera.
+        const Vec3 eye(hostile.value(), hostile.value(), hostile.value());
+        const Mat4 view = lookAtLH(eye, Vec3(0.0f, 0.0f, 0.0f), Vec3(0.0f, 1.0f, 0.0f));
+        vertexShader.worldViewProjection = batch % 3 == 0 ? projection : view * projection;
+        vertexShader.eyePosition = eye;
+        vertexShader.lightPosition = Vec3(hostile.value(), hostile.value(), hostile.value());
+        std::vector<PhongVertex> v(4 * QUADS_PER_DRAW);
+        std::vector<uint16_t> indices;
+        for (int q = 0; q < QUADS_PER_DRAW; ++q) {
+            PhongVertex* corner = &v[static_cast<size_t>(4 * q)];
+            for (int c = 0; c < 4; ++c) {
+                for (float& f : corner[c].position) {
+                    f = hostile.value();
+                }
+                for (float& f : corner[c].normal) {
+                    f = hostile.value();
+                }
+                for (float& f : corner[c].texCoord) {
+                    f = hostile.integer(0, 1) != 0 ? hostile.value() : hostile.value() * 1e7f;
+                }
             }
-            for (float& f : vertex.normal) {
-                f = hostile.value();
+            if (hostile.integer(0, 4) == 0) {
+                corner[1] = corner[0]; // zero area
             }
-            for (float& f : vertex.texCoord) {
-                f = hostile.integer(0, 1) != 0 ? hostile.value() : hostile.value() * 1e7f;
+            for (int k : {0, 1, 2, 2, 3, 0}) {
+                indices.push_back(static_cast<uint16_t>(4 * q + k));
             }
         }
-        if (hostile.integer(0, 4) == 0) {
-            v[1] = v[0]; // zero area
-        }
-        const uint16_t indices[6] = {0, 1, 2, 2, 3, 0};
-        raster.draw(v, sizeof(PhongVertex), indices, 6);
+        raster.draw(v.data(), sizeof(PhongVertex), indices.data(), static_cast<int32_t>(indices.size()));
+    }
+    return framePixels(raster);
+}
+
+TEST(Robustness, HostileModelVerticesThroughBothPhongShaders)
+{
+    const std::vector<Pixel16> general = drawHostileModelVertices(GENERAL);
+    ASSERT_GT(depthWritten(general), 40 * 30 / 2) << "hostile triangles must reach the frame";
+    for (const Paths paths : FAST_PATHS) {
+        EXPECT_EQ(drawHostileModelVertices(paths), general) << paths.threads << " threads";
     }
 }
 

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "raster/specular_ramp.h"
+#include "shaders/specular_ramp.h"
 
 namespace swr {
 namespace {

@@ -15,7 +15,7 @@ class Watertight : public testing::Test {
 protected:
     void SetUp() override
     {
-        device.raster.setBlendMode(BLEND_ADDITIVE);
+        device.raster.setBlendMode(BlendMode::Additive);
         device.raster.setSrcFactor(31);
         device.raster.setPixelShader(&addOne);
     }

@@ -4,7 +4,10 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "raster/worker_pool.h"
@@ -18,14 +21,18 @@ struct Tally {
     std::atomic<int> wrongCounts{0};
 };
 
-void countTask(void* context, int index, int count)
-{
-    auto& tally = *static_cast<Tally*>(context);
-    if (count != tally.expectedCount) {
-        tally.wrongCounts.fetch_add(1);
+// Tallies each task it runs.
+struct CountTask final : WorkerPool::Task {
+    Tally& tally;
+    explicit CountTask(Tally& t) : tally(t) {}
+    void run(int index, int count) const override
+    {
+        if (count != tally.expectedCount) {
+            tally.wrongCounts.fetch_add(1);
+        }
+        tally.runs[index].fetch_add(1);
     }
-    tally.runs[index].fetch_add(1);
-}
+};
 
 // Runs a task count tallying task on the pool and checks that every task ran once with count.
 void expectEveryTaskOnce(WorkerPool& pool, int count, const std::string& what)
@@ -33,7 +40,7 @@ void expectEveryTaskOnce(WorkerPool& pool, int count, const std::string& what)
     Tally tally;
     tally.expectedCount = count;
     tally.runs = std::make_unique<std::atomic<int>[]>(static_cast<size_t>(count));
-    pool.run(&countTask, &tally, count);
+    pool.run(CountTask{tally}, count);
     int wrongRuns = 0;
     for (int index = 0; index < count; ++index) {
         wrongRuns += tally.runs[index].load() != 1 ? 1 : 0;
@@ -62,9 +69,38 @@ TEST(WorkerPool, NothingToRunReturnsAtOnce)
 {
     WorkerPool pool(2);
     Tally tally;
-    pool.run(&countTask, &tally, 0);
-    pool.run(&countTask, &tally, -3);
+    pool.run(CountTask{tally}, 0);
+    pool.run(CountTask{tally}, -3);
     EXPECT_EQ(tally.wrongCounts.load(), 0);
+}
+
+TEST(WorkerPool, OnePoolPerProcessGrowsOnDemandAndRunsOnTheThreadsAsked)
+{
+    WorkerPool& pool = WorkerPool::shared(2);
+    EXPECT_GE(pool.size(), 2);
+    EXPECT_EQ(&WorkerPool::shared(3), &pool);
+    EXPECT_GE(pool.size(), 3);
+
+    // One thread asked: every task runs on the caller.
+    const std::thread::id caller = std::this_thread::get_id();
+    std::atomic<int> elsewhere{0};
+    pool.run(
+        200, [&](int, int) { elsewhere.fetch_add(std::this_thread::get_id() != caller ? 1 : 0); }, 1);
+    EXPECT_EQ(elsewhere.load(), 0);
+
+    // Two asked: the caller and at most one of the pool's threads.
+    std::mutex mutex;
+    std::set<std::thread::id> seen;
+    for (int round = 0; round < 200; ++round) {
+        pool.run(
+            8,
+            [&](int, int) {
+                const std::lock_guard<std::mutex> lock(mutex);
+                seen.insert(std::this_thread::get_id());
+            },
+            2);
+    }
+    EXPECT_LE(seen.size(), 2u);
 }
 
 } // namespace

@@ -239,11 +239,29 @@ bool readDib16(const char* path, Picture& picture)
     return true;
 }
 
+// The frame as a raw 16-bit file, or as an earlier 1:1 capture of it (a PPM), whose 8-bit
+// channels are taken back to the five bits the display widened.
+bool readFrame(const char* path, Picture& frame)
+{
+    const std::string name = path;
+    if (name.size() < 4 || name.compare(name.size() - 4, 4, ".ppm") != 0) {
+        return readDib16(path, frame);
+    }
+    if (!readPpm(path, frame)) {
+        return false;
+    }
+    for (Rgb& pixel : frame.pixels) {
+        pixel = Rgb{static_cast<uint8_t>(pixel.red >> 3), static_cast<uint8_t>(pixel.green >> 3),
+                    static_cast<uint8_t>(pixel.blue >> 3)};
+    }
+    return true;
+}
+
 int compare(const char* shotPath, const char* framePath)
 {
     Picture shot;
     Picture frame;
-    if (!readPpm(shotPath, shot) || !readDib16(framePath, frame)) {
+    if (!readPpm(shotPath, shot) || !readFrame(framePath, frame)) {
         return 1;
     }
     // The window shows the frame enlarged by the largest whole factor that fits, centred.
@@ -288,7 +306,7 @@ int compare(const char* shotPath, const char* framePath)
 
 int usage()
 {
-    std::cerr << "usage: window_probe close WINDOW | capture WINDOW OUT.ppm | drawn WINDOW | compare SHOT.ppm FRAME.dib16\n";
+    std::cerr << "usage: window_probe close WINDOW | capture WINDOW OUT.ppm | drawn WINDOW | compare SHOT.ppm FRAME.(dib16|ppm)\n";
     return 2;
 }
 

@@ -156,10 +156,15 @@ sleep 0.5 # the camera stays put from here on: every later frame is the same pic
 "$probe" capture "$window" "$work/shot.ppm" || fail "cannot capture the window"
 
 # A larger window shows the same picture centred on black: 1:1 in 400x300, doubled in 700x450.
+# A loaded machine (or a sanitizer build) may take a while to redraw after a resize: capture
+# until the window shows the picture captured 1:1 above, then compare with the dumped frame below.
+shows_first_capture() {
+    "$probe" capture "$window" "$1" && "$probe" compare "$1" "$work/shot.ppm" 2>/dev/null
+}
 for resized in 400x300 700x450; do
     xdotool windowsize --sync "$window" "${resized%x*}" "${resized#*x}" || fail "cannot resize the window to $resized"
-    sleep 0.5
-    "$probe" capture "$window" "$work/shot-$resized.ppm" || fail "cannot capture the window at $resized"
+    retry 150 shows_first_capture "$work/shot-$resized.ppm" ||
+        "$probe" capture "$window" "$work/shot-$resized.ppm" || fail "cannot capture the window at $resized"
 done
 
 # --- Close it as a window manager would and expect a clean exit.

@@ -1,4 +1,4 @@
-#include "raster/specular_ramp.h"
+#include "shaders/specular_ramp.h"
 
 #include <cstring>
 

@@ -3,7 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "raster/polygon_fill.h"
+#include "raster/polygon_walk.h"
+#include "raster/span_shading.h"
 #include "raster_test_support.h"
 
 namespace swr::test {
@@ -22,8 +23,7 @@ public:
         target.depthSurface = &depth;
         target.pixelShader = &shader;
         target.vertexSize = vertexSize;
-        target.rowBegin = 0;
-        target.rowEnd = height;
+        rows = RowRange{0, height};
     }
 
     int countWritten() const
@@ -39,7 +39,8 @@ public:
 
     Surface color;
     Surface depth;
-    FillTarget target;
+    RenderState target;
+    RowRange rows;
 };
 
 TEST(LerpVertex, InterpolatesEveryFloatWithOneMinusTRoundedOnce)
@@ -161,8 +162,8 @@ TEST(FillPolygon, CounterClockwiseDrawsNothing)
     FillFixture ccw(16, 16, 4, shader);
     const std::vector<float> clockwise = polygon({{2, 2}, {12, 4}, {5, 13}});
     const std::vector<float> counter = polygon({{2, 2}, {5, 13}, {12, 4}});
-    fillPolygon(cw.target, clockwise.data(), 3);
-    fillPolygon(ccw.target, counter.data(), 3);
+    fillPolygon(cw.target, cw.rows, clockwise.data(), 3);
+    fillPolygon(ccw.target, ccw.rows, counter.data(), 3);
     EXPECT_GT(cw.countWritten(), 20);
     EXPECT_EQ(ccw.countWritten(), 0);
 }
@@ -172,7 +173,7 @@ TEST(FillPolygon, OneRowHighAfterRoundingDrawsNothing)
     ConstantPixelShader shader(Color(255, 255, 255, 255));
     FillFixture fill(16, 16, 4, shader);
     const std::vector<float> flat = polygon({{1.0f, 4.6f}, {14.0f, 5.2f}, {8.0f, 5.49f}});
-    fillPolygon(fill.target, flat.data(), 3);
+    fillPolygon(fill.target, fill.rows, flat.data(), 3);
     EXPECT_EQ(fill.countWritten(), 0);
 }
 
@@ -182,7 +183,7 @@ TEST(FillPolygon, RowsAndSpansConfinedToTheBuffers)
     ConstantPixelShader shader(Color(255, 255, 255, 255));
     FillFixture fill(8, 6, 4, shader);
     const std::vector<float> big = polygon({{-30.0f, -40.0f}, {60.0f, -20.0f}, {50.0f, 70.0f}, {-40.0f, 50.0f}});
-    fillPolygon(fill.target, big.data(), 4);
+    fillPolygon(fill.target, fill.rows, big.data(), 4);
     EXPECT_EQ(fill.countWritten(), 48);
 }
 
@@ -190,10 +191,10 @@ TEST(FillPolygon, RowBandLimitsTheRows)
 {
     ConstantPixelShader shader(Color(255, 255, 255, 255));
     FillFixture fill(8, 8, 4, shader);
-    fill.target.rowBegin = 2;
-    fill.target.rowEnd = 5;
+    fill.rows.begin = 2;
+    fill.rows.end = 5;
     const std::vector<float> square = polygon({{0.0f, 0.0f}, {8.0f, 0.0f}, {8.0f, 8.0f}, {0.0f, 8.0f}});
-    fillPolygon(fill.target, square.data(), 4);
+    fillPolygon(fill.target, fill.rows, square.data(), 4);
     EXPECT_EQ(fill.countWritten(), 24);
     EXPECT_EQ(*fill.color.pixelAddress(0, 1), 0);
     EXPECT_NE(*fill.color.pixelAddress(0, 2), 0);
@@ -215,11 +216,11 @@ TEST(FillPolygon, NonFiniteOrHugeCoordinatesStayInside)
         polygon({{1.0f, -3e9f}, {7.0f, 2.0f}, {0.0f, 3e9f}}),
     };
     for (const std::vector<float>& p : cases) {
-        fillPolygon(fill.target, p.data(), 3);
+        fillPolygon(fill.target, fill.rows, p.data(), 3);
     }
     // A span far wider than any int from finite huge x, and NaN depth or varyings inside.
     std::vector<float> wide = {-1e12f, 1.0f, nan, nan, 1e12f, 1.0f, 0.5f, 0.0f, 0.0f, 4.0f, inf, 1.0f};
-    fillPolygon(fill.target, wide.data(), 3);
+    fillPolygon(fill.target, fill.rows, wide.data(), 3);
     SUCCEED();
 }
 

@@ -1,4 +1,4 @@
-#include "raster/phong_shaders.h"
+#include "shaders/phong_shaders.h"
 
 #include <cstring>
 

@@ -1,0 +1,53 @@
+#include "raster/vertex_cache.h"
+
+#include <algorithm>
+
+namespace swr {
+
+VertexCache::VertexCache()
+    : entries_(std::make_unique_for_overwrite<Entry[]>(ENTRIES)),
+      stamp_(std::make_unique<uint32_t[]>(ENTRIES))
+{
+}
+
+void VertexCache::beginDraw()
+{
+    if (++drawNumber_ == 0) {
+        std::fill_n(stamp_.get(), ENTRIES, 0u);
+        drawNumber_ = 1;
+    }
+}
+
+uint32_t VertexCache::markUsed(const uint16_t* indices, size_t count)
+{
+    uint32_t highest = 0;
+    for (size_t i = 0; i < count; ++i) {
+        stamp_[indices[i]] = drawNumber_;
+        highest = std::max<uint32_t>(highest, indices[i]);
+    }
+    return count > 0 ? highest + 1 : 0;
+}
+
+void VertexCache::shadeMarked(const VertexShader& shader, const uint8_t* vertexBase, int32_t stride, uint32_t first,
+                              uint32_t last)
+{
+    const void* records[VertexShader::MAX_BATCH];
+    float* outs[VertexShader::MAX_BATCH];
+    int count = 0;
+    for (uint32_t index = first; index < last; ++index) {
+        if (stamp_[index] != drawNumber_) {
+            continue;
+        }
+        records[count] = vertexBase + static_cast<ptrdiff_t>(stride) * index;
+        outs[count] = entries_[index].floats;
+        if (++count == VertexShader::MAX_BATCH) {
+            shader.processBatch(records, outs, count);
+            count = 0;
+        }
+    }
+    if (count > 0) {
+        shader.processBatch(records, outs, count);
+    }
+}
+
+} // namespace swr

@@ -1,4 +1,0 @@
-// This build has no threads: the renderer draws every row on the calling thread.
-Module['preRun'] = [].concat(Module['preRun'] || [], function () {
-  ENV['SWR_THREADS'] = '1';
-});
