@@ -34,14 +34,14 @@ echo "== Fuzzing"
 echo "== ARM64 build, tests and swr-render under qemu-aarch64"
 cmake --preset aarch64
 cmake --build --preset aarch64 -j"$jobs"
-ctest --preset aarch64
+ctest --preset aarch64 -j"$jobs"
 ./scripts/check-frames.sh build-aarch64 qemu-aarch64 -L /usr/aarch64-linux-gnu \
     -E LD_LIBRARY_PATH=/usr/aarch64-linux-gnu/lib:/usr/lib/aarch64-linux-gnu
 
 echo "== Web page: reference frames as WebAssembly under Node, the page in headless Chromium"
 cmake --preset web
 cmake --build --preset web -j"$jobs"
-ctest --preset web
+ctest --preset web -j"$jobs"
 ./scripts/check-web-page.sh
 # --- end of the other targets
 
