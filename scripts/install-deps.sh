@@ -2,6 +2,7 @@
 # Installs the Debian packages the project needs, by profile:
 #   scripts/install-deps.sh demo   what building and running the demo window needs (run.sh)
 #   scripts/install-deps.sh test   everything: the tools, tests, fuzzers and benchmarks (the default)
+#   scripts/install-deps.sh windows  the Windows cross build and Wine (test.sh's Windows checks)
 # Only missing packages are installed (and the package lists refreshed only then), so running
 # it again is cheap. Works as root, or through sudo for another user.
 set -euo pipefail
@@ -26,11 +27,22 @@ test_packages=(
     fonts-nanum                              # the Korean font of the text tests and the gallery
 )
 
+# --- Windows programs: MinGW-w64 cross compilers and Wine to run them; FreeType's source comes
+# through apt-get source (dpkg-dev unpacks it), GoogleTest's from the googletest package.
+windows_packages=(
+    g++-mingw-w64-x86-64-posix               # the cross compilers, with std::thread
+    wine wine64                              # running the .exe files (the command is wine)
+    dpkg-dev googletest                      # FreeType's source package; GoogleTest's sources
+    zip fonts-dejavu-core fonts-nanum        # the package and the fonts it carries
+    xvfb xdotool x11-utils                   # the demo under Wine in a private X server
+)
+
 case "$profile" in
 demo) packages=("${demo_packages[@]}") ;;
 test) packages=("${demo_packages[@]}" "${test_packages[@]}") ;;
+windows) packages=("${windows_packages[@]}") ;;
 *)
-    echo "install-deps: unknown profile '$profile' (use demo or test)" >&2
+    echo "install-deps: unknown profile '$profile' (use demo, test or windows)" >&2
     exit 2
     ;;
 esac

@@ -26,4 +26,9 @@ ctest --preset asan -j"$jobs"
 echo "== Fuzzing"
 ./scripts/fuzz.sh
 
+# --- Windows programs (MinGW-w64 cross build, checked under Wine against the native build).
+echo "== Windows build under Wine"
+./scripts/install-deps.sh windows
+./scripts/check-windows.sh
+
 echo "All tests passed."

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# The Windows programs, cross-built with MinGW-w64 and checked under Wine:
+#   - the render tests (reference frames, fast and threaded paths against the general one) as
+#     .exe under Wine, through ctest;
+#   - swr-render.exe draws the same frames, bit for bit, as the native swr-render of build/;
+#   - the demo under Wine on a private Xvfb server: its client area shows exactly the frame it
+#     drew, before and after arrow keys, scaled and centred when resized, and closing it ends it
+#     with status 0 (tests/window/window_test.sh, as for the native demo).
+# Needs the native release build (build/bin/swr-render, window_probe) and the packages of
+# install-deps.sh's test profile. One Wine server runs for the whole check.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+jobs=$(nproc 2>/dev/null || echo 2)
+
+echo "== Windows: libraries (built once, kept in build-windows/deps)"
+./scripts/build-windows-deps.sh build-windows
+
+echo "== Windows: build"
+cmake --preset windows >/dev/null
+cmake --build --preset windows -j"$jobs"
+
+export WINEPREFIX=$root/build-windows/wine
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES=mscoree,mshtml=
+# A persistent server: every Wine start below finds it running instead of starting its own.
+wineserver -p
+trap 'wineserver -k 2>/dev/null || true' EXIT
+# The first start makes the prefix (a few seconds); do it here, out of any test's timing.
+./scripts/wine-run.sh cmd /c exit 0 >/dev/null 2>&1 || true
+
+echo "== Windows: render tests under Wine"
+ctest --preset windows
+
+echo "== Windows: swr-render.exe against the native swr-render"
+native=$root/build/bin/swr-render
+windows=$root/build-windows/bin/swr-render.exe
+work=$(mktemp -d "${TMPDIR:-/tmp}/check-windows.XXXXXX")
+trap 'wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
+cameras=("0 60 320x200" "0.7 45 320x200" "-2.3 80 320x200" "3.14159 25 640x400" "1.1 60 1920x1200")
+for camera in "${cameras[@]}"; do
+    read -r angle distance size <<<"$camera"
+    (cd assets && "$native" chess.tmd --angle "$angle" --distance "$distance" --size "$size" --raw "$work/native.dib16")
+    (cd assets && "$root/scripts/wine-run.sh" "$windows" chess.tmd --angle "$angle" --distance "$distance" \
+        --size "$size" --raw "$work/windows.dib16")
+    if ! cmp -s "$work/native.dib16" "$work/windows.dib16"; then
+        echo "check-windows: FAIL: swr-render.exe differs from swr-render at angle $angle distance $distance $size"
+        exit 1
+    fi
+    echo "same frame: angle $angle distance $distance $size"
+done
+
+echo "== Windows: the demo under Wine on Xvfb"
+cat >"$work/sw-rasterizer" <<WRAPPER
+#!/usr/bin/env bash
+exec "$root/scripts/wine-run.sh" "$root/build-windows/bin/sw-rasterizer.exe" "\$@"
+WRAPPER
+chmod +x "$work/sw-rasterizer"
+WINDOW_TEST_POSITION=any bash tests/window/window_test.sh "$work/sw-rasterizer" build/bin/window_probe assets "$native"
+
+echo "Windows checks passed."
