@@ -3,11 +3,12 @@
 #   - the render tests (reference frames, fast and threaded paths against the general one) as
 #     .exe under Wine, through ctest;
 #   - swr-render.exe draws the same frames, bit for bit, as the native swr-render of build/;
+#   - swr-gallery.exe draws the same picture as the native swr-gallery (FreeType, CP949 text);
 #   - the demo under Wine on a private Xvfb server: its client area shows exactly the frame it
 #     drew, before and after arrow keys, scaled and centred when resized, and closing it ends it
 #     with status 0 (tests/window/window_test.sh, as for the native demo).
-# Needs the native release build (build/bin/swr-render, window_probe) and the packages of
-# install-deps.sh's test profile. One Wine server runs for the whole check.
+# Needs the native release build (build/bin/swr-render, swr-gallery, window_probe) and the
+# packages of install-deps.sh's test and windows profiles. One Wine server runs for the whole check.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -24,10 +25,13 @@ export WINEPREFIX=$root/build-windows/wine
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES=mscoree,mshtml=
 # A persistent server: every Wine start below finds it running instead of starting its own.
-wineserver -p
+# The server and the Wine services the first start launches live on: they must not hold this
+# script's output open, or whoever reads it would wait for them.
+wineserver -p >/dev/null 2>&1 </dev/null
 trap 'wineserver -k 2>/dev/null || true' EXIT
-# The first start makes the prefix (a few seconds); do it here, out of any test's timing.
-./scripts/wine-run.sh cmd /c exit 0 >/dev/null 2>&1 || true
+# The first start makes the prefix (a few seconds) and starts the services; do it here, out of
+# any test's timing.
+./scripts/wine-run.sh cmd /c exit 0 >/dev/null 2>&1 </dev/null || true
 
 echo "== Windows: render tests under Wine"
 ctest --preset windows
@@ -49,6 +53,16 @@ for camera in "${cameras[@]}"; do
     fi
     echo "same frame: angle $angle distance $distance $size"
 done
+
+echo "== Windows: swr-gallery.exe against the native swr-gallery (Latin and Korean text)"
+# The Windows programs read their fonts from the fonts folder beside them, as in the package.
+mkdir -p build-windows/bin/fonts
+cp /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf /usr/share/fonts/truetype/nanum/NanumGothic.ttf build-windows/bin/fonts/
+"$root/build/bin/swr-gallery" "$work/gallery-native.dib16"
+./scripts/wine-run.sh build-windows/bin/swr-gallery.exe "$work/gallery-windows.dib16"
+cmp -s "$work/gallery-native.dib16" "$work/gallery-windows.dib16" ||
+    { echo "check-windows: FAIL: swr-gallery.exe differs from swr-gallery"; exit 1; }
+echo "same picture: swr-gallery"
 
 echo "== Windows: the demo under Wine on Xvfb"
 cat >"$work/sw-rasterizer" <<WRAPPER

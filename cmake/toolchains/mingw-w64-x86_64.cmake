@@ -29,4 +29,43 @@ if(EXISTS /usr/include/CLI AND NOT EXISTS ${SWR_HOST_HEADERS}/CLI)
   file(MAKE_DIRECTORY ${SWR_HOST_HEADERS})
   file(CREATE_LINK /usr/include/CLI ${SWR_HOST_HEADERS}/CLI SYMBOLIC)
 endif()
-set(CMAKE_CXX_FLAGS_INIT "-isystem ${SWR_HOST_HEADERS}")
+
+# GCC 12's std::atomic<T>::wait without futexes (as on Windows) can miss a wake-up: the waiter
+# checks the value and only then takes the mutex to sleep, so a notify_all() in between is lost
+# and the waiter sleeps for good (fixed in later GCC). The render threads wait that way, so this
+# build uses a copy of the header in which the waiter checks under the mutex and the notifier
+# takes the mutex before waking.
+set(SWR_ATOMIC_WAIT_HEADER /usr/lib/gcc/${SWR_MINGW_TRIPLE}/12-posix/include/c++/bits/atomic_wait.h)
+if(EXISTS ${SWR_ATOMIC_WAIT_HEADER} AND NOT EXISTS ${SWR_HOST_HEADERS}/bits/atomic_wait.h)
+  file(READ ${SWR_ATOMIC_WAIT_HEADER} header)
+  set(wait_old "__platform_wait_t __val;
+	__atomic_load(__addr, &__val, __ATOMIC_SEQ_CST);
+	if (__val == __old)
+	  {
+	    lock_guard<mutex> __l(_M_mtx);
+	    _M_cv.wait(_M_mtx);
+	  }")
+  set(wait_new "lock_guard<mutex> __l(_M_mtx);
+	__platform_wait_t __val;
+	__atomic_load(__addr, &__val, __ATOMIC_SEQ_CST);
+	if (__val == __old)
+	  _M_cv.wait(_M_mtx);")
+  set(notify_old "#else
+	if (__all)
+	  _M_cv.notify_all();")
+  set(notify_new "#else
+	lock_guard<mutex> __l(_M_mtx);
+	if (__all)
+	  _M_cv.notify_all();")
+  string(FIND "${header}" "${wait_old}" wait_at)
+  string(FIND "${header}" "${notify_old}" notify_at)
+  if(wait_at EQUAL -1 OR notify_at EQUAL -1)
+    message(FATAL_ERROR "${SWR_ATOMIC_WAIT_HEADER} is not the GCC 12 header this build corrects")
+  endif()
+  string(REPLACE "${wait_old}" "${wait_new}" header "${header}")
+  string(REPLACE "${notify_old}" "${notify_new}" header "${header}")
+  file(WRITE ${SWR_HOST_HEADERS}/bits/atomic_wait.h "${header}")
+endif()
+# The macro names the corrected header on the command line, so a compiler cache that remembers
+# which headers a source used never hands back an object built with the original.
+set(CMAKE_CXX_FLAGS_INIT "-isystem ${SWR_HOST_HEADERS} -DSWR_GCC12_ATOMIC_WAIT_FIX=1")
