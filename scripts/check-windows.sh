@@ -27,7 +27,7 @@ export WINEDLLOVERRIDES=mscoree,mshtml=
 # A persistent server: every Wine start below finds it running instead of starting its own.
 # The server and the Wine services the first start launches live on: they must not hold this
 # script's output open, or whoever reads it would wait for them.
-wineserver -p >/dev/null 2>&1 </dev/null
+wineserver -p >/dev/null 2>&1 </dev/null || true # already running is fine
 trap 'wineserver -k 2>/dev/null || true' EXIT
 # The first start makes the prefix (a few seconds) and starts the services; do it here, out of
 # any test's timing.
@@ -65,6 +65,10 @@ cmp -s "$work/gallery-native.dib16" "$work/gallery-windows.dib16" ||
 echo "same picture: swr-gallery"
 
 echo "== Windows: the demo under Wine on Xvfb"
+# The Wine desktop process started above has no display: stop the server, so that the demo's
+# start brings up a new one on the test's private X server.
+wineserver -k 2>/dev/null || true
+wineserver -w 2>/dev/null || true
 cat >"$work/sw-rasterizer" <<WRAPPER
 #!/usr/bin/env bash
 exec "$root/scripts/wine-run.sh" "$root/build-windows/bin/sw-rasterizer.exe" "\$@"

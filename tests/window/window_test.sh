@@ -182,7 +182,7 @@ app_pid=
 [ "$status" -eq 0 ] || fail "sw-rasterizer ended with status $status"
 
 # --- The camera moved right, and the window showed what the program drew.
-camera=$(cat "$work/app.out")
+camera=$(tr -d '\r' <"$work/app.out") # a Windows program ends its lines with CR LF
 echo "window_test: $camera"
 angle=$(echo "$camera" | sed -n 's/^orbitAngle=\([^ ]*\) orbitDistance=\([^ ]*\)$/\1/p')
 distance=$(echo "$camera" | sed -n 's/^orbitAngle=\([^ ]*\) orbitDistance=\([^ ]*\)$/\2/p')
