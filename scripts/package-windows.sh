@@ -32,7 +32,8 @@ trap 'rm -rf "$stage"' EXIT
 top=$stage/sw-rasterizer
 mkdir -p "$top/fonts"
 for program in "${programs[@]}"; do
-    cp "build-windows/bin/$program.exe" "$top/"
+    # Without symbols the programs are a third of the size.
+    x86_64-w64-mingw32-strip -o "$top/$program.exe" "build-windows/bin/$program.exe"
 done
 cp assets/chess.tmd assets/chess_atlas.dib16 "$top/"
 cp "${fonts[@]}" "$top/fonts/"
