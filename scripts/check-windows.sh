@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Windows programs, cross-built with MinGW-w64 and checked under Wine:
-#   - the render tests (reference frames, fast and threaded paths against the general one) as
-#     .exe under Wine, through ctest;
+#   - the render tests (reference frames, fast and threaded paths against the general one) and
+#     the text tests (FreeType, code page 949) as .exe under Wine, through ctest;
 #   - swr-render.exe draws the same frames, bit for bit, as the native swr-render of build/;
 #   - swr-gallery.exe draws the same picture as the native swr-gallery (FreeType, CP949 text);
 #   - the demo under Wine on a private Xvfb server: its client area shows exactly the frame it
@@ -33,7 +33,7 @@ trap 'wineserver -k 2>/dev/null || true' EXIT
 # any test's timing.
 ./scripts/wine-run.sh cmd /c exit 0 >/dev/null 2>&1 </dev/null || true
 
-echo "== Windows: render tests under Wine"
+echo "== Windows: render and text tests under Wine"
 ctest --preset windows
 
 echo "== Windows: swr-render.exe against the native swr-render"

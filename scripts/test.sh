@@ -2,7 +2,8 @@
 # Builds everything and runs every test: the unit, golden-image and reference-frame tests in an
 # optimised build and again under AddressSanitizer + UndefinedBehaviorSanitizer, the real-window
 # test under Xvfb, the installed CMake package with the example built on it, and a bounded run
-# of each fuzz target. Installs missing packages first.
+# of each fuzz target; then the Windows programs, cross-built and checked under Wine
+# (scripts/check-windows.sh). Installs missing packages first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
