@@ -4,6 +4,7 @@
 #   scripts/install-deps.sh test   everything: the tools, tests, fuzzers and benchmarks (the default)
 #   scripts/install-deps.sh cross  test, plus the other targets' toolchains: ARM64 (cross compilers,
 #                                  qemu, :arm64 libraries) and the web page (Emscripten, Chromium)
+#   scripts/install-deps.sh windows  the Windows cross build and Wine (test.sh's Windows checks)
 # Only missing packages are installed (and the package lists refreshed only then), so running
 # it again is cheap. Works as root, or through sudo for another user.
 set -euo pipefail
@@ -38,12 +39,23 @@ cross_packages=(
 )
 # --- end of the other targets
 
+# --- Windows programs: MinGW-w64 cross compilers and Wine to run them; FreeType's source comes
+# through apt-get source (dpkg-dev unpacks it), GoogleTest's from the googletest package.
+windows_packages=(
+    g++-mingw-w64-x86-64-posix               # the cross compilers, with std::thread
+    wine wine64                              # running the .exe files (the command is wine)
+    dpkg-dev googletest                      # FreeType's source package; GoogleTest's sources
+    zip fonts-dejavu-core fonts-nanum        # the package and the fonts it carries
+    xvfb xdotool x11-utils                   # the demo under Wine in a private X server
+)
+
 case "$profile" in
 demo) packages=("${demo_packages[@]}") ;;
 test) packages=("${demo_packages[@]}" "${test_packages[@]}") ;;
 cross) packages=("${demo_packages[@]}" "${test_packages[@]}" "${cross_packages[@]}") ;;
+windows) packages=("${windows_packages[@]}") ;;
 *)
-    echo "install-deps: unknown profile '$profile' (use demo, test or cross)" >&2
+    echo "install-deps: unknown profile '$profile' (use demo, test, cross or windows)" >&2
     exit 2
     ;;
 esac

@@ -2,8 +2,8 @@
 # Builds everything and runs every test: the unit, golden-image and reference-frame tests in an
 # optimised build and again under AddressSanitizer + UndefinedBehaviorSanitizer, the real-window
 # test under Xvfb, the installed CMake package with the example built on it, and a bounded run
-# of each fuzz target; then the other targets (ARM64 under qemu, the web page in Chromium).
-# Installs missing packages first.
+# of each fuzz target; then the other targets (ARM64 under qemu, the web page in Chromium, the
+# Windows programs under Wine). Installs missing packages first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -44,5 +44,10 @@ cmake --build --preset web -j"$jobs"
 ctest --preset web -j"$jobs"
 ./scripts/check-web-page.sh
 # --- end of the other targets
+
+# --- Windows programs (MinGW-w64 cross build, checked under Wine against the native build).
+echo "== Windows build under Wine"
+./scripts/install-deps.sh windows
+./scripts/check-windows.sh
 
 echo "All tests passed."

@@ -92,6 +92,9 @@ const CLI::Validator THREAD_COUNT_CHECK(
 void describeProgram(CLI::App& app, const std::string& description)
 {
     app.description(description);
+    // The same command line on every system: "/tmp/x" is a path, never a Windows-style "/x"
+    // option (CLI11 reads those on Windows unless told not to).
+    app.allow_windows_style_options(false);
     app.set_version_flag("--version", app.get_name() + " " + VERSION);
     app.get_formatter()->column_width(26);
 }

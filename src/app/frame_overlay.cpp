@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/font_paths.h"
 #include "surface/painter.h"
 
 namespace swr {
@@ -34,9 +35,10 @@ FrameOverlay::FrameOverlay(const std::string& fontPath, int32_t pixelSize)
                                                            : "frame counter: cannot open the font " + fontPath;
         return;
     }
-    for (const char* candidate : DEJAVU_CANDIDATES) {
-        if (font_.load(candidate, pixelSize)) {
-            message_ = std::string("frame counter font: ") + candidate;
+    for (const char* debianPath : DEJAVU_CANDIDATES) {
+        const std::string candidate = swr::fontPath(debianPath);
+        if (font_.load(candidate.c_str(), pixelSize)) {
+            message_ = "frame counter font: " + candidate;
             return;
         }
     }

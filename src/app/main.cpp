@@ -14,7 +14,7 @@
 #include "app/program.h"
 #include "app/render_threads.h"
 #include "app/scene.h"
-#include "platform/sdl_window.h"
+#include "platform/desktop_window.h"
 #include "platform/window.h"
 #include "image/image_file.h"
 
@@ -97,7 +97,7 @@ int runDemo(const swr::DemoOptions& options)
     if (!threads.warning.empty()) {
         std::fprintf(stderr, "%s: warning: %s\n", PROGRAM_NAME, threads.warning.c_str());
     }
-    std::unique_ptr<swr::Window> window = swr::createSdlWindow(WINDOW_TITLE, width, height, options.scale, error);
+    std::unique_ptr<swr::Window> window = swr::createDesktopWindow(WINDOW_TITLE, width, height, options.scale, error);
     if (!window) {
         std::fprintf(stderr, "%s: %s\n", PROGRAM_NAME, error.c_str());
         return 1;

@@ -1,5 +1,7 @@
 #include "platform/sdl_window.h"
 
+#include "platform/desktop_window.h"
+
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 
@@ -367,6 +369,11 @@ std::unique_ptr<Window> createSdlWindow(const char* title, int width, int height
         return nullptr;
     }
     return window;
+}
+
+std::unique_ptr<Window> createDesktopWindow(const char* title, int width, int height, int scale, std::string& error)
+{
+    return createSdlWindow(title, width, height, scale, error);
 }
 
 } // namespace swr

@@ -20,21 +20,32 @@ inline void pause()
 #endif
 }
 
-// Spins until value no longer holds old or SPIN_TIME has passed, then waits blocking until it
-// changes.
+} // namespace
+
+// Spins until value no longer holds old or SPIN_TIME has passed, then sleeps until it changes.
+// The sleep is a condition variable rather than std::atomic::wait, whose fallback outside Linux
+// (no futex) can lose a wake-up in some standard libraries: the value is checked under the
+// mutex that every notification takes, so a change can never slip between the check and the
+// sleep.
 template <typename T>
-void waitForChange(const std::atomic<T>& value, T old)
+void WorkerPool::waitForChange(const std::atomic<T>& value, T old)
 {
     const auto giveUp = std::chrono::steady_clock::now() + SPIN_TIME;
     for (int i = 1; value.load(std::memory_order_acquire) == old; ++i) {
         pause();
         if (i % 64 == 0 && std::chrono::steady_clock::now() > giveUp) {
-            value.wait(old, std::memory_order_acquire);
+            std::unique_lock<std::mutex> lock(sleepMutex_);
+            wakeUp_.wait(lock, [&value, old] { return value.load(std::memory_order_acquire) != old; });
         }
     }
 }
 
-} // namespace
+void WorkerPool::wakeSleepers()
+{
+    // Taking the mutex orders this notification after any sleeper's check of the value.
+    { const std::lock_guard<std::mutex> lock(sleepMutex_); }
+    wakeUp_.notify_all();
+}
 
 int defaultRenderThreads()
 {
@@ -51,7 +62,7 @@ WorkerPool::~WorkerPool()
 {
     stopping_.store(true, std::memory_order_release);
     step_.fetch_add(1, std::memory_order_acq_rel);
-    step_.notify_all();
+    wakeSleepers();
     for (std::thread& thread : threads_) {
         thread.join();
     }
@@ -111,7 +122,7 @@ void WorkerPool::runStep(int firstTask, int count)
     finished_.store(0, std::memory_order_relaxed);
     claim_.store(uint64_t{step} << 32 | static_cast<uint64_t>(count) << 16, std::memory_order_release);
     step_.store(step, std::memory_order_release);
-    step_.notify_all();
+    wakeSleepers();
 
     runTasks(step);
 
@@ -141,7 +152,7 @@ void WorkerPool::runTasks(uint32_t step)
         // The claimed task keeps this step open, so its description stays as published.
         task_->run(firstTask_ + index, taskCount_);
         if (finished_.fetch_add(1, std::memory_order_acq_rel) + 1 == count) {
-            finished_.notify_all();
+            wakeSleepers();
         }
         claim = claim_.load(std::memory_order_acquire);
     }

@@ -8,6 +8,7 @@
 // caller first asks for them, and sleep between frames, so an idle process uses no processor.
 #include <atomic>
 #include <cstdint>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -73,8 +74,15 @@ private:
     void runStep(int firstTask, int count);
     // Claims and runs tasks of the given step until none is left.
     void runTasks(uint32_t step);
+    // Spins, then sleeps, until value no longer holds old.
+    template <typename T>
+    void waitForChange(const std::atomic<T>& value, T old);
+    // Wakes every thread sleeping in waitForChange, after a value it may wait on has changed.
+    void wakeSleepers();
 
     std::mutex runMutex_;
+    std::mutex sleepMutex_;
+    std::condition_variable wakeUp_;
     std::vector<std::thread> threads_;
     std::atomic<uint32_t> threadCount_{0};
     // The step number (bits 32-63), the step's task count (bits 16-31) and its next unclaimed

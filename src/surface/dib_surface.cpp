@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <new>
 
 #include "platform/window.h"
 
@@ -12,16 +11,16 @@ DibSurface::DibSurface() = default;
 
 DibSurface::~DibSurface()
 {
-    if (bitmap_) {
-        bitmap_.reset();
+    if (bitmap_.pixels != nullptr) {
+        releaseBitmap(bitmap_);
         setEmpty(); // the memory was ours: ~Surface must find nothing to free
     }
 }
 
 void DibSurface::create(int width, int height)
 {
-    if (bitmap_) {
-        bitmap_.reset();
+    if (bitmap_.pixels != nullptr) {
+        releaseBitmap(bitmap_);
         setEmpty();
     } else {
         release(); // memory from a plain Surface::create, if any
@@ -34,11 +33,11 @@ void DibSurface::create(int width, int height)
     if (pitch > INT32_MAX || static_cast<size_t>(height) > SIZE_MAX / pitch) {
         return;
     }
-    bitmap_.reset(new (std::nothrow) uint8_t[pitch * static_cast<size_t>(height)]());
-    if (!bitmap_) {
+    bitmap_ = allocateBitmap(width, height, static_cast<int>(pitch));
+    if (bitmap_.pixels == nullptr) {
         return;
     }
-    pixels_ = bitmap_.get();
+    pixels_ = static_cast<uint8_t*>(bitmap_.pixels);
     pitch_ = static_cast<int32_t>(pitch);
     width_ = width;
     height_ = height;

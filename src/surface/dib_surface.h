@@ -2,8 +2,7 @@
 // The window framebuffer: a surface laid out as the window system's 16-bit 5-5-5 top-down
 // bitmap (pitch rounded up to 4 bytes) that can be shown in a window 1:1 or scaled.
 #include <cstdint>
-#include <memory>
-
+#include "platform/bitmap_memory.h"
 #include "surface/surface.h"
 
 namespace swr {
@@ -25,8 +24,9 @@ public:
     void stretchBlitTo(Window& window, int x, int y, int w, int h) const;
 
 private:
-    // The bitmap memory; pixels_ points into it, so it is released here, not by ~Surface.
-    std::unique_ptr<uint8_t[]> bitmap_;
+    // The bitmap memory (a bitmap section on Windows); pixels_ points into it, so it is
+    // released here, not by ~Surface.
+    BitmapMemory bitmap_;
 };
 
 } // namespace swr

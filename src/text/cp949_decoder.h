@@ -1,5 +1,6 @@
 #pragma once
-// Code page 949 (Korean, double-byte) to UTF-16, through the C library's iconv.
+// Code page 949 (Korean, double-byte) to UTF-16, through the C library's iconv or, on Windows,
+// the system's code-page conversion.
 #include <cstddef>
 
 namespace swr {
@@ -24,7 +25,7 @@ private:
     // byte counts as one unit.
     bool available() const;
 
-    void* converter_; // iconv_t
+    void* converter_; // iconv_t; on Windows only a flag
 };
 
 } // namespace swr

@@ -32,7 +32,7 @@ mesh {
 std::string writeModel(const std::string& name, const std::string& materials)
 {
     const std::filesystem::path path = std::filesystem::temp_directory_path() / name;
-    std::FILE* file = std::fopen(path.c_str(), "wb");
+    std::FILE* file = std::fopen(path.string().c_str(), "wb");
     EXPECT_NE(file, nullptr);
     const std::string text = materials + "numMeshes 1\n" + SQUARE_MESH;
     std::fwrite(text.data(), 1, text.size(), file);

@@ -5,7 +5,7 @@
 # enlarged by the largest whole factor that fits, centred on black, and closing the window ends
 # the program with status 0. A second start with --scale 2 opens a 640x400 client area showing
 # each pixel as a 2x2 block. When swr-render is given, the window must also show the frame it
-# draws for the final camera.
+# draws for the final camera, and before any key the frame for the starting camera.
 #
 # usage: window_test.sh SW_RASTERIZER WINDOW_PROBE ASSETS_DIR [SWR_RENDER]
 # Exit status: 0 pass, 1 fail, 77 skipped (a needed X tool is missing).
@@ -140,11 +140,19 @@ field() { echo "$geometry" | awk -F: -v name="$1" '$1 ~ name { gsub(/ /, "", $2)
 size="$(field 'Width')x$(field 'Height')"
 [ "$size" = 320x200 ] || fail "client area is $size, not 320x200"
 position="$(field 'Absolute upper-left X'),$(field 'Absolute upper-left Y')"
-[ "$position" = 100,100 ] || fail "window at ($position), not (100, 100)"
+# WINDOW_TEST_POSITION=any skips this where the window system puts its own frame around the
+# client area without a window manager (Wine places the outer window at (100, 100)).
+if [ "${WINDOW_TEST_POSITION:-100,100}" != any ]; then
+    [ "$position" = 100,100 ] || fail "window at ($position), not (100, 100)"
+fi
 
 # Keys sent before the loop runs would all be handled before the first camera step: wait for
 # the first frame (the scene loads after the window appears).
 retry 300 "$probe" drawn "$window" 2>/dev/null || fail "nothing was drawn into the window within 30 s"
+
+# The picture before any key: the starting camera (angle 0, distance 60).
+sleep 0.3
+"$probe" capture "$window" "$work/shot-start.ppm" || fail "cannot capture the window before the keys"
 
 # --- Hold the right arrow for a moment; keys go to the focused window.
 xdotool windowfocus --sync "$window" || fail "cannot focus the window"
@@ -179,7 +187,7 @@ app_pid=
 [ "$status" -eq 0 ] || fail "sw-rasterizer ended with status $status"
 
 # --- The camera moved right, and the window showed what the program drew.
-camera=$(cat "$work/app.out")
+camera=$(tr -d '\r' <"$work/app.out") # a Windows program ends its lines with CR LF
 echo "window_test: $camera"
 angle=$(echo "$camera" | sed -n 's/^orbitAngle=\([^ ]*\) orbitDistance=\([^ ]*\)$/\1/p')
 distance=$(echo "$camera" | sed -n 's/^orbitAngle=\([^ ]*\) orbitDistance=\([^ ]*\)$/\2/p')
@@ -224,6 +232,10 @@ if [ -n "$render" ]; then
         >"$work/render.log" 2>&1 || fail "swr-render failed: $(cat "$work/render.log")"
     "$probe" compare "$work/shot.ppm" "$work/render.dib16" ||
         fail "the window differs from swr-render's frame for the same camera"
+    (cd "$model_dir" && "$render" "$model" --angle 0 --distance 60 --raw "$work/render-start.dib16") \
+        >"$work/render.log" 2>&1 || fail "swr-render failed: $(cat "$work/render.log")"
+    "$probe" compare "$work/shot-start.ppm" "$work/render-start.dib16" ||
+        fail "before any key, the window differs from swr-render's frame for the starting camera"
 fi
 
 echo "window_test: PASS"

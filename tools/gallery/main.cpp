@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/font_paths.h"
 #include "text/font.h"
 #include "app/command_line.h"
 #include "image/image_file.h"
@@ -298,8 +299,9 @@ bool loadFonts(Fonts& fonts, std::string& error)
         {fonts.korean, KOREAN_FONT, 20}, {fonts.koreanLarge, KOREAN_FONT, 28},
     };
     for (const auto& w : wanted) {
-        if (!w.font.load(w.path, w.size)) {
-            error = std::string("cannot open the font ") + w.path + " (install fonts-dejavu-core and fonts-nanum)";
+        const std::string path = fontPath(w.path);
+        if (!w.font.load(path.c_str(), w.size)) {
+            error = "cannot open the font " + path + " (install fonts-dejavu-core and fonts-nanum)";
             return false;
         }
     }

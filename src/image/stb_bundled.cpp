@@ -1,0 +1,6 @@
+// stb's image reader and writer, compiled from Debian's headers for builds where no stb
+// library exists (Windows).
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image.h>
+#include <stb_image_write.h>
