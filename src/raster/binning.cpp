@@ -111,11 +111,18 @@ void BandBinning::setUpShare(Share& share, const BinnedDraw& draw, int bands, in
 void BandBinning::fillBand(const BinnedDraw& draw, int band, int bands, int shares) const
 {
     const RowRange rows{bandRowBegin(draw.height, band, bands), bandRowBegin(draw.height, band + 1, bands)};
+    const BandFill fill{band, bands, rows.begin, rows.end};
+    if (observer_ != nullptr) {
+        observer_->bandStarting(fill);
+    }
     for (int share = 0; share < shares; ++share) {
         const Share& source = shares_[static_cast<size_t>(share)];
         for (const PolygonRef& polygon : source.bins[band]) {
             fillPolygon(draw.state, rows, source.floats.data() + polygon.offset, polygon.vertices);
         }
+    }
+    if (observer_ != nullptr) {
+        observer_->bandFilled(fill);
     }
 }
 

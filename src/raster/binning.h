@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "raster/band_observer.h"
 #include "raster/clipper.h"
 #include "raster/render_state.h"
 #include "raster/triangle_setup.h"
@@ -42,6 +43,9 @@ public:
     // Prepares the shares for this many threads.
     void setThreadCount(int threads);
 
+    // Told about every band filled from now on (nullptr: nobody is).
+    void setObserver(BandObserver* observer) { observer_ = observer; }
+
     // Sets up, bins and fills the draw's triangles on `threads` threads of the pool.
     void draw(WorkerPool& pool, int threads, const BinnedDraw& draw);
 
@@ -72,6 +76,7 @@ private:
     void fillBand(const BinnedDraw& draw, int band, int bands, int shares) const;
 
     std::vector<Share> shares_;
+    BandObserver* observer_ = nullptr;
 };
 
 } // namespace swr

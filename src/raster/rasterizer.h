@@ -76,6 +76,9 @@ public:
     // worker pool. One thread fills each triangle as soon as it is set up; more fill bands of
     // rows, every band drawing all triangles in submission order, so the frame is the same.
     void setThreadCount(int count);
+    // Told about every band of rows a shared draw fills, and by which thread (band_observer.h);
+    // nullptr (the default) for nobody. Draws one thread fills alone have no bands.
+    void setBandObserver(BandObserver* observer) { binning_.setObserver(observer); }
     int threadCount() const { return threads_; }
     bool alphaTest() const { return state_.alphaTest != 0; }
     BlendMode blendMode() const { return state_.blendMode; }
