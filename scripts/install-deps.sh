@@ -26,6 +26,9 @@ test_packages=(
     fonts-nanum                              # the Korean font of the text tests and the gallery
 )
 
+# Span lanes under emulated processors with and without AVX2 (scripts/test-lane-widths.sh).
+test_packages+=(qemu-user)
+
 case "$profile" in
 demo) packages=("${demo_packages[@]}") ;;
 test) packages=("${demo_packages[@]}" "${test_packages[@]}") ;;

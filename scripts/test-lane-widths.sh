@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Runs the render tests under qemu-user as two processors: Nehalem (no AVX2: the four-lane span
+# routines must run and no AVX instruction may be reached) and Haswell (the eight-lane ones).
+#   scripts/test-lane-widths.sh [BUILD_DIR]     default build/
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build=${1:-build}
+if ! command -v qemu-x86_64 >/dev/null 2>&1; then
+    echo "test-lane-widths: qemu-x86_64 not found (Debian package qemu-user)" >&2
+    exit 1
+fi
+if [ "$(uname -m)" != x86_64 ]; then
+    echo "test-lane-widths: not an x86-64 build, nothing to do"
+    exit 0
+fi
+
+# Frames of every path against each other, the reference frames and the golden images.
+filter='RenderPaths.*:SpanLanes.*:SpanRoutine.*:Golden.*:ReferenceFrames.*:SceneGolden.*'
+for cpu in Nehalem:4 Haswell:8; do
+    name=${cpu%%:*}
+    lanes=${cpu##*:}
+    echo "test-lane-widths: $name, $lanes lanes"
+    for program in raster_tests render_tests; do
+        SWR_EXPECT_SPAN_LANES=$lanes qemu-x86_64 -cpu "$name" "$build/bin/$program" \
+            --gtest_filter="$filter" --gtest_brief=1
+    done
+done
