@@ -22,7 +22,8 @@ for cpu in Nehalem:4 Haswell:8; do
     lanes=${cpu##*:}
     echo "test-lane-widths: $name, $lanes lanes"
     for program in raster_tests render_tests; do
+        # qemu warns about processor features it cannot emulate and that we do not use.
         SWR_EXPECT_SPAN_LANES=$lanes qemu-x86_64 -cpu "$name" "$build/bin/$program" \
-            --gtest_filter="$filter" --gtest_brief=1
+            --gtest_filter="$filter" --gtest_brief=1 2> >(grep -v "TCG doesn't support" >&2)
     done
 done
