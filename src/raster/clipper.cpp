@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "math/scalar.h"
 #include "raster/vertex_lerp.h"
 
@@ -73,7 +77,22 @@ ViewVolumeTest testVertexViewVolume(const float* vertex, int vertexSize)
     // NaN); 0x80000000 is negative zero.
     uint32_t nonFinite = 0;
     uint32_t negativeZeros = 0;
-    for (int i = 0; i < vertexSize; ++i) {
+    int i = 0;
+#if defined(__SSE2__)
+    // Four floats at a time (the same bit operations lane by lane), then the rest one by one.
+    __m128i nonFiniteLanes = _mm_setzero_si128();
+    __m128i negativeZeroLanes = _mm_setzero_si128();
+    for (; i + 4 <= vertexSize; i += 4) {
+        const __m128i bits = _mm_loadu_si128(reinterpret_cast<const __m128i*>(vertex + i));
+        nonFiniteLanes = _mm_or_si128(
+            nonFiniteLanes, _mm_add_epi32(_mm_and_si128(bits, _mm_set1_epi32(0x7F800000)), _mm_set1_epi32(0x00800000)));
+        negativeZeroLanes = _mm_or_si128(
+            negativeZeroLanes, _mm_cmpeq_epi32(bits, _mm_set1_epi32(static_cast<int32_t>(0x80000000u))));
+    }
+    nonFinite = _mm_movemask_ps(_mm_castsi128_ps(nonFiniteLanes)) != 0 ? 0x80000000u : 0u;
+    negativeZeros = _mm_movemask_ps(_mm_castsi128_ps(negativeZeroLanes)) != 0 ? 1u : 0u;
+#endif
+    for (; i < vertexSize; ++i) {
         uint32_t bits;
         std::memcpy(&bits, &vertex[i], sizeof(bits));
         nonFinite |= (bits & 0x7F800000u) + 0x00800000u;
