@@ -15,6 +15,22 @@ if [ "$(uname -m)" != x86_64 ]; then
     exit 0
 fi
 
+# qemu-user runs AVX instructions even for a processor without them, so the emulated Nehalem
+# checks the choice of width, not stray instructions. Those are checked here: only functions of
+# the eight-lane routines (WideSpans, constructWideSpans, functions over F32x8) may hold VEX
+# instructions (mnemonics starting with v).
+for program in raster_tests render_tests swr-render; do
+    stray=$(objdump -d --no-show-raw-insn -C "$build/bin/$program" | awk '
+        /^[0-9a-f]+ <.*>:$/ { function_name = $0; next }
+        $2 ~ /^v[a-z0-9]+$/ && function_name !~ /WideSpans|constructWideSpans|F32x8/ { print function_name }' |
+        sort -u)
+    if [ -n "$stray" ]; then
+        echo "test-lane-widths: AVX instructions outside the eight-lane routines in $program:" >&2
+        echo "$stray" >&2
+        exit 1
+    fi
+done
+
 # Frames of every path against each other, the reference frames and the golden images.
 filter='RenderPaths.*:SpanLanes.*:SpanRoutine.*:Golden.*:ReferenceFrames.*:SceneGolden.*'
 for cpu in Nehalem:4 Haswell:8; do

@@ -46,7 +46,8 @@ ViewVolumeTest testViewVolume(const float* const corners[3], int vertexSize);
 ViewVolumeTest testVertexViewVolume(const float* vertex, int vertexSize);
 inline ViewVolumeTest combineViewVolume(ViewVolumeTest a, ViewVolumeTest b, ViewVolumeTest c)
 {
-    if (a == ViewVolumeTest::NeedsClipping || b == ViewVolumeTest::NeedsClipping || c == ViewVolumeTest::NeedsClipping) {
+    if (a == ViewVolumeTest::NeedsClipping || b == ViewVolumeTest::NeedsClipping ||
+        c == ViewVolumeTest::NeedsClipping) {
         return ViewVolumeTest::NeedsClipping;
     }
     if (a == ViewVolumeTest::InsideWithNegativeZero || b == ViewVolumeTest::InsideWithNegativeZero ||

@@ -108,7 +108,8 @@ TEST(RenderPaths, ThreadsAndCompiledPathsGiveTheSameFrame)
                     differing += *raster.depthSurface().pixelAddress(x, y) != *reference.depthSurface().pixelAddress(x, y);
                 }
             }
-            EXPECT_EQ(differing, 0) << setup.threads << " threads, fast paths " << setup.fastPaths << ", lanes " << setup.lanes << ", alpha test "
+            EXPECT_EQ(differing, 0) << setup.threads << " threads, fast paths " << setup.fastPaths << ", lanes " << setup.lanes
+                                    << ", alpha test "
                                     << shading.alphaTest << ", power " << shading.specularPower << ", textured "
                                     << shading.textured;
         }
