@@ -29,6 +29,9 @@ test_packages=(
     fonts-nanum                              # the Korean font of the text tests and the gallery
 )
 
+# Span lanes under emulated processors with and without AVX2 (scripts/test-lane-widths.sh).
+test_packages+=(qemu-user)
+
 # --- Other targets (profile cross): ARM64 under emulation, and the web page.
 cross_packages=(
     g++-aarch64-linux-gnu qemu-user          # ARM64 cross compilers, and qemu-aarch64 to run the results

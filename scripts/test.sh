@@ -16,6 +16,9 @@ cmake --preset release
 cmake --build --preset release -j"$jobs"
 ctest --preset release -j"$jobs"
 
+echo "== Span lanes on processors without and with AVX2"
+./scripts/test-lane-widths.sh build
+
 echo "== Installed package and example"
 ./scripts/check-package.sh build
 

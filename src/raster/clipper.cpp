@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "math/scalar.h"
 #include "raster/vertex_lerp.h"
 
@@ -66,21 +70,33 @@ inline bool isNegativeZero(float value)
 
 } // namespace
 
-ViewVolumeTest testViewVolume(const float* const corners[3], int vertexSize)
+ViewVolumeTest testVertexViewVolume(const float* vertex, int vertexSize)
 {
     // One pass over the bit patterns, written as OR reductions so that it vectorises: adding
     // 2^23 to the exponent bits carries into bit 31 exactly when they are all ones (infinity or
     // NaN); 0x80000000 is negative zero.
     uint32_t nonFinite = 0;
     uint32_t negativeZeros = 0;
-    for (int k = 0; k < 3; ++k) {
-        const float* corner = corners[k];
-        for (int i = 0; i < vertexSize; ++i) {
-            uint32_t bits;
-            std::memcpy(&bits, &corner[i], sizeof(bits));
-            nonFinite |= (bits & 0x7F800000u) + 0x00800000u;
-            negativeZeros |= static_cast<uint32_t>(bits == 0x80000000u);
-        }
+    int i = 0;
+#if defined(__SSE2__)
+    // Four floats at a time (the same bit operations lane by lane), then the rest one by one.
+    __m128i nonFiniteLanes = _mm_setzero_si128();
+    __m128i negativeZeroLanes = _mm_setzero_si128();
+    for (; i + 4 <= vertexSize; i += 4) {
+        const __m128i bits = _mm_loadu_si128(reinterpret_cast<const __m128i*>(vertex + i));
+        nonFiniteLanes = _mm_or_si128(
+            nonFiniteLanes, _mm_add_epi32(_mm_and_si128(bits, _mm_set1_epi32(0x7F800000)), _mm_set1_epi32(0x00800000)));
+        negativeZeroLanes = _mm_or_si128(
+            negativeZeroLanes, _mm_cmpeq_epi32(bits, _mm_set1_epi32(static_cast<int32_t>(0x80000000u))));
+    }
+    nonFinite = _mm_movemask_ps(_mm_castsi128_ps(nonFiniteLanes)) != 0 ? 0x80000000u : 0u;
+    negativeZeros = _mm_movemask_ps(_mm_castsi128_ps(negativeZeroLanes)) != 0 ? 1u : 0u;
+#endif
+    for (; i < vertexSize; ++i) {
+        uint32_t bits;
+        std::memcpy(&bits, &vertex[i], sizeof(bits));
+        nonFinite |= (bits & 0x7F800000u) + 0x00800000u;
+        negativeZeros |= static_cast<uint32_t>(bits == 0x80000000u);
     }
     if ((nonFinite & 0x80000000u) != 0) {
         return ViewVolumeTest::NeedsClipping;
@@ -88,13 +104,17 @@ ViewVolumeTest testViewVolume(const float* const corners[3], int vertexSize)
     // With finite coordinates the plane distances a*x + b*y + c*z + d*w of the view volume's
     // coefficients (0 and +-1) come out as these sums and differences, up to the sign of a zero,
     // which does not change the inside test.
-    for (int k = 0; k < 3; ++k) {
-        const float x = corners[k][0], y = corners[k][1], z = corners[k][2], w = corners[k][3];
-        if (!(x + w >= 0.0f && w - x >= 0.0f && y + w >= 0.0f && w - y >= 0.0f && z >= 0.0f && w - z >= 0.0f)) {
-            return ViewVolumeTest::NeedsClipping;
-        }
+    const float x = vertex[0], y = vertex[1], z = vertex[2], w = vertex[3];
+    if (!(x + w >= 0.0f && w - x >= 0.0f && y + w >= 0.0f && w - y >= 0.0f && z >= 0.0f && w - z >= 0.0f)) {
+        return ViewVolumeTest::NeedsClipping;
     }
     return negativeZeros != 0 ? ViewVolumeTest::InsideWithNegativeZero : ViewVolumeTest::Inside;
+}
+
+ViewVolumeTest testViewVolume(const float* const corners[3], int vertexSize)
+{
+    return combineViewVolume(testVertexViewVolume(corners[0], vertexSize), testVertexViewVolume(corners[1], vertexSize),
+                             testVertexViewVolume(corners[2], vertexSize));
 }
 
 void replayInsideClipping(float* triangle, int vertexSize)

@@ -32,7 +32,7 @@ int clipPlaneStep(ClipPlane& plane, const float* position, float* parameters);
 
 // A shortcut for triangles wholly inside the view volume of setViewVolumePlanes, which
 // clipPolygon would hand back as the same three vertices in the same order.
-enum class ViewVolumeTest {
+enum class ViewVolumeTest : uint8_t {
     NeedsClipping,          // a corner outside a plane, or a float that is not finite
     Inside,                 // clipping would return the corners bit for bit
     InsideWithNegativeZero, // inside, but clipping may turn negative zeros positive
@@ -40,6 +40,22 @@ enum class ViewVolumeTest {
 
 // Tests the triangle whose corners (vertexSize floats each) are given.
 ViewVolumeTest testViewVolume(const float* const corners[3], int vertexSize);
+
+// The same test for one vertex. A triangle's result follows from its corners' (combineViewVolume),
+// so the vertex cache tests each shaded vertex once instead of once per triangle that shares it.
+ViewVolumeTest testVertexViewVolume(const float* vertex, int vertexSize);
+inline ViewVolumeTest combineViewVolume(ViewVolumeTest a, ViewVolumeTest b, ViewVolumeTest c)
+{
+    if (a == ViewVolumeTest::NeedsClipping || b == ViewVolumeTest::NeedsClipping ||
+        c == ViewVolumeTest::NeedsClipping) {
+        return ViewVolumeTest::NeedsClipping;
+    }
+    if (a == ViewVolumeTest::InsideWithNegativeZero || b == ViewVolumeTest::InsideWithNegativeZero ||
+        c == ViewVolumeTest::InsideWithNegativeZero) {
+        return ViewVolumeTest::InsideWithNegativeZero;
+    }
+    return ViewVolumeTest::Inside;
+}
 
 // For a triangle that tested InsideWithNegativeZero, held as three consecutive vertices: turns it
 // in place into exactly what clipPolygon would return.

@@ -9,8 +9,8 @@
 //  - truncate rounds toward zero and gives INT32_MIN for NaN and values beyond 32 bits, as the
 //    processor's truncating conversion does;
 //  - masks hold one bit per lane, lane 0 in bit 0.
-// Another lane type (eight lanes with AVX2, four lanes in plain C++) is one more set of these
-// functions and a LaneTraits specialisation.
+// Another lane type is one more set of these functions and a LaneTraits specialisation: F32x8
+// (eight pixels in AVX2 registers) exists only in units compiled for AVX2 (see wide_spans.h).
 #include <array>
 #include <cstdint>
 #include <type_traits>
@@ -20,6 +20,9 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__AVX2__)
+#include <immintrin.h>
 #endif
 
 namespace swr {
@@ -226,6 +229,123 @@ inline I32x4 widenChannel(I32x4 channel)
 
 #endif
 
+#if defined(__AVX2__)
+
+// Eight pixels, one per 32-bit lane. Only units compiled for AVX2 see this type, so every
+// function over it is emitted there and nowhere else.
+struct F32x8 {
+    __m256 v;
+};
+struct I32x8 {
+    __m256i v;
+};
+
+template <>
+struct LaneTraits<F32x8> {
+    using Int = I32x8;
+    static constexpr int WIDTH = 8;
+};
+
+template <>
+inline F32x8 broadcast<F32x8>(float value)
+{
+    return {_mm256_set1_ps(value)};
+}
+inline F32x8 operator+(F32x8 a, F32x8 b)
+{
+    return {_mm256_add_ps(a.v, b.v)};
+}
+inline F32x8 operator-(F32x8 a, F32x8 b)
+{
+    return {_mm256_sub_ps(a.v, b.v)};
+}
+inline F32x8 operator*(F32x8 a, F32x8 b)
+{
+    return {_mm256_mul_ps(a.v, b.v)};
+}
+inline F32x8 operator/(F32x8 a, F32x8 b)
+{
+    return {_mm256_div_ps(a.v, b.v)};
+}
+inline F32x8 operator*(float a, F32x8 b)
+{
+    return broadcast<F32x8>(a) * b;
+}
+inline F32x8 operator/(float a, F32x8 b)
+{
+    return broadcast<F32x8>(a) / b;
+}
+inline F32x8 laneSqrt(F32x8 value)
+{
+    return {_mm256_sqrt_ps(value.v)};
+}
+inline F32x8 clampBelowAtZero(F32x8 value)
+{
+    return {_mm256_andnot_ps(_mm256_cmp_ps(value.v, _mm256_setzero_ps(), _CMP_LT_OQ), value.v)};
+}
+inline I32x8 truncate(F32x8 value)
+{
+    return {_mm256_cvttps_epi32(value.v)};
+}
+inline F32x8 toFloat(I32x8 value)
+{
+    return {_mm256_cvtepi32_ps(value.v)};
+}
+inline int lanesBelow(F32x8 value, float bound)
+{
+    return _mm256_movemask_ps(_mm256_cmp_ps(value.v, _mm256_set1_ps(bound), _CMP_LT_OQ));
+}
+inline int lanesInUnit(F32x8 value)
+{
+    return _mm256_movemask_ps(_mm256_and_ps(_mm256_cmp_ps(value.v, _mm256_setzero_ps(), _CMP_GE_OQ),
+                                            _mm256_cmp_ps(value.v, _mm256_set1_ps(1.0f), _CMP_LE_OQ)));
+}
+inline std::array<float, 8> toArray(F32x8 value)
+{
+    std::array<float, 8> lanes;
+    _mm256_storeu_ps(lanes.data(), value.v);
+    return lanes;
+}
+inline std::array<int32_t, 8> toArray(I32x8 value)
+{
+    std::array<int32_t, 8> lanes;
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(lanes.data()), value.v);
+    return lanes;
+}
+inline I32x8 operator+(I32x8 a, I32x8 b)
+{
+    return {_mm256_add_epi32(a.v, b.v)};
+}
+inline I32x8 operator&(I32x8 a, int32_t b)
+{
+    return {_mm256_and_si256(a.v, _mm256_set1_epi32(b))};
+}
+inline I32x8 operator|(I32x8 a, I32x8 b)
+{
+    return {_mm256_or_si256(a.v, b.v)};
+}
+template <int Shift>
+inline I32x8 shiftLeft(I32x8 a)
+{
+    return {_mm256_slli_epi32(a.v, Shift)};
+}
+template <int Shift>
+inline I32x8 shiftRight(I32x8 a)
+{
+    return {_mm256_srli_epi32(a.v, Shift)};
+}
+// Lanes of 0..32767 only, as the four-lane minimum.
+inline I32x8 minimum(I32x8 a, I32x8 b)
+{
+    return {_mm256_min_epi16(a.v, b.v)};
+}
+inline I32x8 widenChannel(I32x8 channel)
+{
+    return {_mm256_mulhi_epu16(_mm256_slli_epi32(channel.v, 4), _mm256_set1_epi32(WIDEN_FACTOR))};
+}
+
+#endif
+
 // The lanes rebuilt one by one: lane j of the result is function(j).
 template <typename Lane, typename Function>
 inline Lane fromLanes(Function&& function)
@@ -236,9 +356,17 @@ inline Lane fromLanes(Function&& function)
 #if defined(__SSE2__)
     else if constexpr (std::is_same_v<Lane, F32x4>) {
         return {_mm_setr_ps(function(0), function(1), function(2), function(3))};
-    } else {
-        static_assert(std::is_same_v<Lane, I32x4>);
+    } else if constexpr (std::is_same_v<Lane, I32x4>) {
         return {_mm_setr_epi32(function(0), function(1), function(2), function(3))};
+    }
+#endif
+#if defined(__AVX2__)
+    else if constexpr (std::is_same_v<Lane, F32x8>) {
+        return {_mm256_setr_ps(function(0), function(1), function(2), function(3), function(4), function(5),
+                               function(6), function(7))};
+    } else if constexpr (std::is_same_v<Lane, I32x8>) {
+        return {_mm256_setr_epi32(function(0), function(1), function(2), function(3), function(4), function(5),
+                                  function(6), function(7))};
     }
 #endif
 }
@@ -251,9 +379,13 @@ inline Int broadcastInt(int32_t value)
         return value;
     }
 #if defined(__SSE2__)
-    else {
-        static_assert(std::is_same_v<Int, I32x4>);
+    else if constexpr (std::is_same_v<Int, I32x4>) {
         return {_mm_set1_epi32(value)};
+    }
+#endif
+#if defined(__AVX2__)
+    else if constexpr (std::is_same_v<Int, I32x8>) {
+        return {_mm256_set1_epi32(value)};
     }
 #endif
 }

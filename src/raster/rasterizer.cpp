@@ -182,7 +182,9 @@ void Rasterizer::drawOnThisThread(const uint8_t* vertexBase, int32_t stride, con
         }
         const float* const corners[3] = {vertexCache_.vertex(corner[0]), vertexCache_.vertex(corner[1]),
                                          vertexCache_.vertex(corner[2])};
-        const int count = setUpTriangle(setup, corners, clipPlanes_, clipBuffers, polygon);
+        const ViewVolumeTest cornerTests[3] = {vertexCache_.viewVolume(corner[0]), vertexCache_.viewVolume(corner[1]),
+                                                 vertexCache_.viewVolume(corner[2])};
+        const int count = setUpTriangle(setup, corners, cornerTests, clipPlanes_, clipBuffers, polygon);
         if (count >= 3) {
             fillPolygon(state_, rows, polygon, count);
         }

@@ -57,7 +57,16 @@ public:
         setPixelShader(static_cast<const PixelShader*>(shader));
         if (shader != nullptr) {
             static_assert(sizeof(CompiledSpans<Shader>) <= sizeof(spanRoutineStorage_));
-            state_.spanRoutine = ::new (spanRoutineStorage_) CompiledSpans<Shader>(*shader);
+            static_assert(WIDE_SPANS_STORAGE <= sizeof(spanRoutineStorage_));
+            state_.spanRoutine = nullptr;
+            if constexpr (HasWideSpanRoutine<Shader>) {
+                if (wideSpanLanes()) {
+                    state_.spanRoutine = Shader::constructWideSpans(*shader, spanRoutineStorage_);
+                }
+            }
+            if (state_.spanRoutine == nullptr) {
+                state_.spanRoutine = ::new (spanRoutineStorage_) CompiledSpans<Shader>(*shader);
+            }
         }
     }
 

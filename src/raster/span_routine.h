@@ -12,6 +12,7 @@
 // others may hold anything. Binding such a shader with Rasterizer::setPixelShader instantiates
 // CompiledSpans for it; the filler then knows it only as a SpanRoutine.
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 
 #include "raster/polygon_walk.h"
@@ -46,8 +47,26 @@ concept HasSpanRoutine = std::derived_from<Shader, PixelShader> && requires(cons
     { shader.shadeLanes(in, 0) } -> std::same_as<LaneInt<SpanLane>>;
 };
 
-template <HasSpanRoutine Shader>
-class CompiledSpans final : public SpanRoutine {
+// A shader may also offer an eight-lane routine compiled for AVX2 in a unit of its own (see
+// wide_spans.h):
+//   static SpanRoutine* constructWideSpans(const Shader& shader, void* storage)
+// which builds the routine in storage (WIDE_SPANS_STORAGE bytes) and returns it, or returns
+// nullptr where the build has no such unit. Binding chooses it when wideSpanLanes() allows.
+constexpr std::size_t WIDE_SPANS_STORAGE = 4 * sizeof(void*);
+template <typename Shader>
+concept HasWideSpanRoutine = requires(const Shader& shader, void* storage) {
+    { Shader::constructWideSpans(shader, storage) } -> std::same_as<SpanRoutine*>;
+};
+
+// True when span routines may run eight lanes: the processor has AVX2 (asked once) and
+// limitSpanLanes has not narrowed them.
+bool wideSpanLanes();
+// Caps the lanes of span routines bound from now on: 4 keeps the four-lane routines on a
+// processor with AVX2 (for comparing the widths), 8 or more lifts the cap.
+void limitSpanLanes(int lanes);
+
+template <HasSpanRoutine Shader, typename Lane = SpanLane>
+class CompiledSpans : public SpanRoutine {
 public:
     static_assert(Shader::SPAN_VERTEX_SIZE >= MIN_VERTEX_OUTPUT_SIZE &&
                   Shader::SPAN_VERTEX_SIZE <= MAX_VERTEX_OUTPUT_SIZE);
@@ -56,7 +75,7 @@ public:
 
     void fillPolygon(const RenderState& state, RowRange rows, const float* vertices, int count) const override
     {
-        walkPolygon<Shader::SPAN_VERTEX_SIZE>(state, rows, vertices, count, SpanBatch<Shader>{state, shader_});
+        walkPolygon<Shader::SPAN_VERTEX_SIZE>(state, rows, vertices, count, SpanBatch<Shader, Lane>{state, shader_});
     }
 
 private:

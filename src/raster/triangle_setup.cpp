@@ -5,6 +5,7 @@
 namespace swr {
 
 int setUpTriangle(const TriangleSetup& setup, const float* const (&corners)[3],
+                  const ViewVolumeTest (&cornerTests)[3],
                   ClipPlane (&planes)[CLIP_PLANE_COUNT], float (&clipBuffers)[2][CLIP_BUFFER_FLOATS],
                   float* projected)
 {
@@ -20,7 +21,8 @@ int setUpTriangle(const TriangleSetup& setup, const float* const (&corners)[3],
         return 0;
     }
 
-    const ViewVolumeTest inside = setup.fastPaths ? testViewVolume(corners, size) : ViewVolumeTest::NeedsClipping;
+    const ViewVolumeTest inside = setup.fastPaths ? combineViewVolume(cornerTests[0], cornerTests[1], cornerTests[2])
+                                                      : ViewVolumeTest::NeedsClipping;
     if (inside == ViewVolumeTest::Inside) {
         // Clipping would return the corners unchanged: project them straight from the cache.
         for (int k = 0; k < 3; ++k) {

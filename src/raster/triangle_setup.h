@@ -17,8 +17,10 @@ struct TriangleSetup {
 };
 
 // Returns the number of polygon vertices to fill (0 when nothing is left), written to projected,
-// which holds CLIP_BUFFER_FLOATS floats. planes and clipBuffers are the caller's working storage.
+// which holds CLIP_BUFFER_FLOATS floats. cornerTests are the corners' testVertexViewVolume
+// results. planes and clipBuffers are the caller's working storage.
 int setUpTriangle(const TriangleSetup& setup, const float* const (&corners)[3],
+                  const ViewVolumeTest (&cornerTests)[3],
                   ClipPlane (&planes)[CLIP_PLANE_COUNT], float (&clipBuffers)[2][CLIP_BUFFER_FLOATS],
                   float* projected);
 

@@ -6,6 +6,7 @@ namespace swr {
 
 VertexCache::VertexCache()
     : entries_(std::make_unique_for_overwrite<Entry[]>(ENTRIES)),
+      viewVolume_(std::make_unique_for_overwrite<ViewVolumeTest[]>(ENTRIES)),
       stamp_(std::make_unique<uint32_t[]>(ENTRIES))
 {
 }
@@ -33,20 +34,29 @@ void VertexCache::shadeMarked(const VertexShader& shader, const uint8_t* vertexB
 {
     const void* records[VertexShader::MAX_BATCH];
     float* outs[VertexShader::MAX_BATCH];
+    uint32_t indices[VertexShader::MAX_BATCH];
+    const int32_t size = shader.outputSize();
     int count = 0;
+    const auto shadeBatch = [&] {
+        shader.processBatch(records, outs, count);
+        for (int i = 0; i < count; ++i) {
+            viewVolume_[indices[i]] = testVertexViewVolume(outs[i], size);
+        }
+        count = 0;
+    };
     for (uint32_t index = first; index < last; ++index) {
         if (stamp_[index] != drawNumber_) {
             continue;
         }
         records[count] = vertexBase + static_cast<ptrdiff_t>(stride) * index;
         outs[count] = entries_[index].floats;
+        indices[count] = index;
         if (++count == VertexShader::MAX_BATCH) {
-            shader.processBatch(records, outs, count);
-            count = 0;
+            shadeBatch();
         }
     }
     if (count > 0) {
-        shader.processBatch(records, outs, count);
+        shadeBatch();
     }
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "raster/clipper.h"
 #include "raster/shader.h"
 
 namespace swr {
@@ -21,6 +22,7 @@ public:
     {
         if (stamp_[index] != drawNumber_) {
             shader.process(vertexBase + static_cast<ptrdiff_t>(stride) * index, entries_[index].floats);
+            viewVolume_[index] = testVertexViewVolume(entries_[index].floats, shader.outputSize());
             stamp_[index] = drawNumber_;
         }
     }
@@ -34,6 +36,8 @@ public:
                      uint32_t last);
 
     const float* vertex(uint16_t index) const { return entries_[index].floats; }
+    // The shaded vertex's place against the view volume (testVertexViewVolume).
+    ViewVolumeTest viewVolume(uint16_t index) const { return viewVolume_[index]; }
 
 private:
     static constexpr size_t ENTRIES = 65536;
@@ -42,6 +46,7 @@ private:
         float floats[MAX_VERTEX_OUTPUT_SIZE];
     };
     std::unique_ptr<Entry[]> entries_;
+    std::unique_ptr<ViewVolumeTest[]> viewVolume_;
     // stamp_[i] tells which draw wrote entry i, so nothing needs clearing between draws.
     std::unique_ptr<uint32_t[]> stamp_;
     uint32_t drawNumber_ = 0;

@@ -8,6 +8,7 @@
 #include "math/vec.h"
 #include "raster/lanes.h"
 #include "raster/shader.h"
+#include "raster/span_routine.h"
 #include "raster/texel_fetch.h"
 #include "shaders/specular_ramp.h"
 #include "surface/surface.h"
@@ -41,6 +42,9 @@ public:
 
     const Surface* texture = nullptr;
     float specularPower = 15.0f;
+
+    // The eight-lane span routine, where the build has it (wide_spans_avx2.cpp).
+    static SpanRoutine* constructWideSpans(const PhongPixelShader& shader, void* storage);
 
     Color& shade(Color& out, const float* in) const override
     {

@@ -6,6 +6,7 @@
 
 #include "raster/lanes.h"
 #include "raster/shader.h"
+#include "raster/span_routine.h"
 #include "raster/texel_fetch.h"
 #include "surface/pixel.h"
 #include "surface/surface.h"
@@ -18,6 +19,9 @@ public:
     static constexpr int32_t SPAN_VERTEX_SIZE = 6;
 
     const Surface* texture = nullptr;
+
+    // The eight-lane span routine, where the build has it (wide_spans_avx2.cpp).
+    static SpanRoutine* constructWideSpans(const UnlitTexturePixelShader& shader, void* storage);
 
     Color& shade(Color& out, const float* in) const override
     {

@@ -89,13 +89,18 @@ TEST(RenderPaths, ThreadsAndCompiledPathsGiveTheSameFrame)
             }
         }
         ASSERT_GT(drawn, 1000) << "the scene must cover a good part of the frame";
+        // Span routines of four lanes, and of eight where the processor has them.
         struct Setup {
             int threads;
             bool fastPaths;
+            int lanes;
         };
-        for (const Setup setup : {Setup{1, true}, Setup{2, false}, Setup{3, true}, Setup{4, true}}) {
+        for (const Setup setup : {Setup{1, true, 8}, Setup{2, false, 8}, Setup{3, true, 8}, Setup{4, true, 8},
+                                  Setup{1, true, 4}, Setup{3, true, 4}}) {
             Rasterizer raster;
+            limitSpanLanes(setup.lanes);
             renderRandomScene(raster, setup.threads, setup.fastPaths, shading);
+            limitSpanLanes(8);
             int differing = 0;
             for (int y = 0; y < 60; ++y) {
                 for (int x = 0; x < 80; ++x) {
@@ -103,7 +108,8 @@ TEST(RenderPaths, ThreadsAndCompiledPathsGiveTheSameFrame)
                     differing += *raster.depthSurface().pixelAddress(x, y) != *reference.depthSurface().pixelAddress(x, y);
                 }
             }
-            EXPECT_EQ(differing, 0) << setup.threads << " threads, fast paths " << setup.fastPaths << ", alpha test "
+            EXPECT_EQ(differing, 0) << setup.threads << " threads, fast paths " << setup.fastPaths << ", lanes " << setup.lanes
+                                    << ", alpha test "
                                     << shading.alphaTest << ", power " << shading.specularPower << ", textured "
                                     << shading.textured;
         }

@@ -1,6 +1,7 @@
 // Span routines offered by shaders outside the library, and the set-up shortcut for triangles
 // inside the view volume: each must give the frame of the general path.
 #include <cmath>
+#include <cstdlib>
 #include <random>
 #include <vector>
 
@@ -69,7 +70,22 @@ TEST(SpanRoutine, UnlitTextureShaderDrawsThePixelsOfItsGeneralPath)
         ASSERT_GT(drawn, pixels / 2) << "the scene must cover a good part of the frame";
         EXPECT_EQ(drawUnlitScene(1, true, alphaTest), general) << "alpha test " << alphaTest;
         EXPECT_EQ(drawUnlitScene(2, true, alphaTest), general) << "alpha test " << alphaTest;
+        limitSpanLanes(4);
+        EXPECT_EQ(drawUnlitScene(1, true, alphaTest), general) << "four lanes, alpha test " << alphaTest;
+        limitSpanLanes(8);
     }
+}
+
+// The routine's width follows the processor, and the cap narrows it. Under an emulated
+// processor the test command says which width it expects (SWR_EXPECT_SPAN_LANES).
+TEST(SpanLanes, WidthFollowsTheProcessorAndTheCap)
+{
+    if (const char* expected = std::getenv("SWR_EXPECT_SPAN_LANES")) {
+        EXPECT_EQ(wideSpanLanes() ? 8 : 4, std::atoi(expected));
+    }
+    limitSpanLanes(4);
+    EXPECT_FALSE(wideSpanLanes());
+    limitSpanLanes(8);
 }
 
 TEST(SpanRoutine, BindingAShaderWithoutOneLeavesTheGeneralPath)

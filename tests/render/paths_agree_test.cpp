@@ -77,12 +77,21 @@ TEST(RenderPaths, FastAndThreadedFramesEqualTheGeneralSingleThreadedFrame)
             general->rasterizer.setThreadCount(1);
             for (const Camera& camera : CAMERAS) {
                 render(*general, camera);
-                for (int threads : {1, THREAD_COUNTS[0], THREAD_COUNTS[1], THREAD_COUNTS[2]}) {
+                // Span routines of eight lanes where the processor has them, and of four.
+                struct Run {
+                    int threads;
+                    int lanes;
+                };
+                for (const Run run : {Run{1, 8}, Run{THREAD_COUNTS[0], 8}, Run{THREAD_COUNTS[1], 8},
+                                      Run{THREAD_COUNTS[2], 8}, Run{1, 4}, Run{THREAD_COUNTS[1], 4}}) {
                     SCOPED_TRACE(model.name + " " + std::to_string(size.width) + "x" + std::to_string(size.height) +
                                  " angle " + std::to_string(camera.angle) + " distance " +
-                                 std::to_string(camera.distance) + " threads " + std::to_string(threads));
-                    fast->rasterizer.setThreadCount(threads);
+                                 std::to_string(camera.distance) + " threads " + std::to_string(run.threads) +
+                                 " lanes " + std::to_string(run.lanes));
+                    fast->rasterizer.setThreadCount(run.threads);
+                    limitSpanLanes(run.lanes);
                     render(*fast, camera);
+                    limitSpanLanes(8);
                     const test::FrameDifference difference =
                         test::compareFrames(general->framebuffer, fast->framebuffer);
                     ASSERT_EQ(difference.differingPixels, 0) << test::describe(difference);
