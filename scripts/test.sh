@@ -2,8 +2,8 @@
 # Builds everything and runs every test: the unit, golden-image and reference-frame tests in an
 # optimised build and again under AddressSanitizer + UndefinedBehaviorSanitizer, the real-window
 # test under Xvfb, the installed CMake package with the example built on it, and a bounded run
-# of each fuzz target; then the other targets (ARM64 under qemu, the web page in Chromium, the
-# Windows programs under Wine). Installs missing packages first.
+# of each fuzz target; the render tests again in a build of plain C++ lanes; then the other
+# targets (ARM64 under qemu, the web page in Chromium, the Windows programs under Wine). Installs missing packages first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -29,6 +29,12 @@ ctest --preset asan -j"$jobs"
 
 echo "== Fuzzing"
 ./scripts/fuzz.sh
+
+echo "== Portable build (plain C++ lanes): render and raster tests, frames against the native build"
+cmake --preset portable
+cmake --build --preset portable -j"$jobs"
+ctest --preset portable -j"$jobs"
+./scripts/check-frames.sh build-portable
 
 # --- Other targets: ARM64 under emulation, the web page (WebAssembly) in Node and in Chromium.
 # Each builds only what its checks need; the frames are compared with the native build's.

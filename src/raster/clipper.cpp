@@ -2,11 +2,8 @@
 
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "math/scalar.h"
+#include "raster/lanes.h"
 #include "raster/vertex_lerp.h"
 
 namespace swr {
@@ -78,7 +75,7 @@ ViewVolumeTest testVertexViewVolume(const float* vertex, int vertexSize)
     uint32_t nonFinite = 0;
     uint32_t negativeZeros = 0;
     int i = 0;
-#if defined(__SSE2__)
+#if SWR_LANES_SSE2
     // Four floats at a time (the same bit operations lane by lane), then the rest one by one.
     __m128i nonFiniteLanes = _mm_setzero_si128();
     __m128i negativeZeroLanes = _mm_setzero_si128();

@@ -8,15 +8,12 @@
 #include <cmath>
 #include <cstdint>
 
+#include "raster/lanes.h"
 #include "raster/pixel_snap.h"
 #include "raster/render_state.h"
 #include "raster/shader.h"
 #include "raster/vertex_lerp.h"
 #include "surface/surface.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace swr {
 
@@ -76,26 +73,23 @@ inline bool snapPolygon(const float* vertices, int count, int size, SnappedPolyg
     return true;
 }
 
-// lerpVertex for a vertex size known at compile time. With SSE2 it works in blocks of four
-// floats, the last block ending at the last float (so it may overlap the one before and write a
-// float twice, with the same value); a span reading the result with loads of the same blocks
-// then gets it straight from the stores.
+// lerpVertex for a vertex size known at compile time, in blocks of four floats, the last block
+// ending at the last float (so it may overlap the one before and write a float twice, with the
+// same value); a span reading the result with loads of the same blocks then gets it straight from
+// the stores.
 template <int Size>
 inline void lerpFixed(const float* a, const float* b, float* out, float t)
 {
-#if defined(__SSE2__)
     if constexpr (Size >= 4) {
-        const __m128 oneMinusT = _mm_set1_ps(1.0f - t);
-        const __m128 tVector = _mm_set1_ps(t);
+        const F32x4 oneMinusT = broadcast<F32x4>(1.0f - t);
+        const F32x4 tLanes = broadcast<F32x4>(t);
         for (int first = 0; first < Size; first += 4) {
             const int at = std::min(first, Size - 4);
-            _mm_storeu_ps(out + at, _mm_add_ps(_mm_mul_ps(oneMinusT, _mm_loadu_ps(a + at)),
-                                               _mm_mul_ps(tVector, _mm_loadu_ps(b + at))));
+            storeLanes(out + at, oneMinusT * loadLanes(a + at) + tLanes * loadLanes(b + at));
         }
-        return;
+    } else {
+        lerpVertex(a, b, out, t, Size);
     }
-#endif
-    lerpVertex(a, b, out, t, Size);
 }
 
 // One boundary chain: the edge from vertex start to vertex end, height end - start + 1 rows.

@@ -23,7 +23,8 @@ std::atomic<int> laneCap{8};
 
 bool wideSpanLanes()
 {
-    static const bool hasAvx2 = processorHasAvx2();
+    // A build without vector lane types (SWR_SIMD off) has no eight-lane routines either.
+    static const bool hasAvx2 = SWR_SIMD && processorHasAvx2();
     return hasAvx2 && laneCap.load(std::memory_order_relaxed) >= 8;
 }
 

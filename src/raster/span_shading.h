@@ -14,6 +14,7 @@
 #include "raster/pixel_snap.h"
 #include "raster/pixel_write.h"
 #include "raster/render_state.h"
+#include "raster/run_pixels.h"
 #include "raster/shader.h"
 #include "surface/surface.h"
 
@@ -65,11 +66,7 @@ inline void startSpan(Value left, Value right, float inverse, int32_t skipped, V
 }
 
 // The lane type span routines shade with where no wider one is chosen at start-up.
-#if defined(__SSE2__)
 using SpanLane = F32x4;
-#else
-using SpanLane = float;
-#endif
 
 // The spans of one polygon drawn by Shader's shadeLanes over Lane (four or eight pixels), with
 // the blend mode Replace and the vertex size Shader::SPAN_VERTEX_SIZE, giving the pixels of the
@@ -94,16 +91,15 @@ public:
     void finish();
 
 private:
-    const RenderState& state_;
-    const Shader& shader_;
-
-#if defined(__SSE2__)
     static constexpr int RUN = LANE_WIDTH<Lane>;
     static constexpr int BLOCKS = (SIZE + 3) / 4;
     static constexpr int blockStart(int block) { return std::min(4 * block, SIZE - 4); }
     template <typename Pixels>
-    [[gnu::always_inline]] void shadeRun(const __m128 (&lanesOf)[BLOCKS][RUN], int laneCount,
+    [[gnu::always_inline]] void shadeRun(const F32x4 (&lanesOf)[BLOCKS][RUN], int laneCount,
                                          const Pixels& pixels) const;
+
+    const RenderState& state_;
+    const Shader& shader_;
 
     // Up to RUN - 1 waiting pixels: queued_[block][pixel] holds the pixel's floats of that block,
     // queuedColor_ and queuedDepth_ its places in the buffers.
@@ -111,139 +107,36 @@ private:
     Pixel16* queuedColor_[RUN];
     Pixel16* queuedDepth_[RUN];
     int queuedCount_ = 0;
-#endif
 };
 
-#if defined(__SSE2__)
-
 namespace span_detail {
-
-// Four 32-bit lanes holding 16-bit values, narrowed to the low four 16-bit lanes.
-inline __m128i narrowTo16(__m128i values)
-{
-    const __m128i signExtended = _mm_srai_epi32(_mm_slli_epi32(values, 16), 16);
-    return _mm_packs_epi32(signExtended, signExtended);
-}
-
-// The low 16 bits of each lane, in the low LANE_WIDTH 16-bit lanes.
-inline __m128i low16Bits(I32x4 values)
-{
-    return narrowTo16(values.v);
-}
-#if defined(__AVX2__)
-inline __m128i low16Bits(I32x8 values)
-{
-    const __m256i signExtended = _mm256_srai_epi32(_mm256_slli_epi32(values.v, 16), 16);
-    return _mm_packs_epi32(_mm256_castsi256_si128(signExtended), _mm256_extracti128_si256(signExtended, 1));
-}
-#endif
-
-// A bit per lane set where the lane's sign bit is.
-inline int signBits(I32x4 values)
-{
-    return _mm_movemask_ps(_mm_castsi128_ps(values.v));
-}
-#if defined(__AVX2__)
-inline int signBits(I32x8 values)
-{
-    return _mm256_movemask_ps(_mm256_castsi256_ps(values.v));
-}
-#endif
 
 // Float k of pixel j, held in lanesOf[block][j] (the block's four floats of the pixel), turned
 // into byFloat[k]: float k of the run's pixels.
 template <int Size, int Blocks, int Run, typename Lane>
-[[gnu::always_inline]] inline void turnRun(const __m128 (&lanesOf)[Blocks][Run], Lane (&byFloat)[Size])
+[[gnu::always_inline]] inline void turnRun(const F32x4 (&lanesOf)[Blocks][Run], Lane (&byFloat)[Size])
 {
     for (int block = 0; block < Blocks; ++block) {
         const int first = std::min(4 * block, Size - 4);
-        __m128 a = lanesOf[block][0], b = lanesOf[block][1], c = lanesOf[block][2], d = lanesOf[block][3];
-        _MM_TRANSPOSE4_PS(a, b, c, d);
+        F32x4 a = lanesOf[block][0], b = lanesOf[block][1], c = lanesOf[block][2], d = lanesOf[block][3];
+        transpose(a, b, c, d);
         if constexpr (Run == 4) {
-            byFloat[first] = {a};
-            byFloat[first + 1] = {b};
-            byFloat[first + 2] = {c};
-            byFloat[first + 3] = {d};
+            byFloat[first] = a;
+            byFloat[first + 1] = b;
+            byFloat[first + 2] = c;
+            byFloat[first + 3] = d;
         } else {
-#if defined(__AVX2__)
-            __m128 e = lanesOf[block][4], f = lanesOf[block][5], g = lanesOf[block][6], h = lanesOf[block][7];
-            _MM_TRANSPOSE4_PS(e, f, g, h);
-            byFloat[first] = {_mm256_set_m128(e, a)};
-            byFloat[first + 1] = {_mm256_set_m128(f, b)};
-            byFloat[first + 2] = {_mm256_set_m128(g, c)};
-            byFloat[first + 3] = {_mm256_set_m128(h, d)};
+#if SWR_LANES_AVX2
+            F32x4 e = lanesOf[block][4], f = lanesOf[block][5], g = lanesOf[block][6], h = lanesOf[block][7];
+            transpose(e, f, g, h);
+            byFloat[first] = joinLanes(a, e);
+            byFloat[first + 1] = joinLanes(b, f);
+            byFloat[first + 2] = joinLanes(c, g);
+            byFloat[first + 3] = joinLanes(d, h);
 #endif
         }
     }
 }
-
-// Writes lane j of the low 16-bit lanes of colors16 and depths16, for every bit j set in
-// written, to the colour and depth pixels place(j) returns.
-template <typename Place>
-inline void writeLanes(int written, __m128i colors16, __m128i depths16, Place place)
-{
-    alignas(16) uint16_t colorLanes[8];
-    alignas(16) uint16_t depthLanes[8];
-    _mm_store_si128(reinterpret_cast<__m128i*>(colorLanes), colors16);
-    _mm_store_si128(reinterpret_cast<__m128i*>(depthLanes), depths16);
-    for (int j = 0; j < 8; ++j) {
-        if ((written >> j) & 1) {
-            const auto [color, depth] = place(j);
-            *color = colorLanes[j];
-            *depth = depthLanes[j];
-        }
-    }
-}
-
-// Where a run's pixels go: Run (4 or 8) neighbours on a row.
-template <int Run>
-struct RowOfPixels {
-    Pixel16* color;
-    Pixel16* depth;
-
-    __m128i storedDepths() const
-    {
-        if constexpr (Run == 4) {
-            return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(depth));
-        } else {
-            return _mm_loadu_si128(reinterpret_cast<const __m128i*>(depth));
-        }
-    }
-    void write(int written, __m128i colors16, __m128i depths16) const
-    {
-        if (written == (1 << Run) - 1) {
-            if constexpr (Run == 4) {
-                _mm_storel_epi64(reinterpret_cast<__m128i*>(color), colors16);
-                _mm_storel_epi64(reinterpret_cast<__m128i*>(depth), depths16);
-            } else {
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(color), colors16);
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(depth), depths16);
-            }
-            return;
-        }
-        writeLanes(written, colors16, depths16, [this](int j) { return std::pair{color + j, depth + j}; });
-    }
-};
-
-// Where a run's pixels go: up to eight pixels anywhere; only lanes below count are ever written.
-struct ScatteredPixels {
-    Pixel16* const* color;
-    Pixel16* const* depth;
-    int count;
-
-    __m128i storedDepths() const
-    {
-        alignas(16) uint16_t stored[8] = {};
-        for (int j = 0; j < count; ++j) {
-            stored[j] = *depth[j];
-        }
-        return _mm_load_si128(reinterpret_cast<const __m128i*>(stored));
-    }
-    void write(int written, __m128i colors16, __m128i depths16) const
-    {
-        writeLanes(written, colors16, depths16, [this](int j) { return std::pair{color[j], depth[j]}; });
-    }
-};
 
 } // namespace span_detail
 
@@ -252,26 +145,14 @@ struct ScatteredPixels {
 // are drawn.
 template <typename Shader, typename Lane>
 template <typename Pixels>
-[[gnu::always_inline]] inline void SpanBatch<Shader, Lane>::shadeRun(const __m128 (&lanesOf)[BLOCKS][RUN],
+[[gnu::always_inline]] inline void SpanBatch<Shader, Lane>::shadeRun(const F32x4 (&lanesOf)[BLOCKS][RUN],
                                                                      int laneCount, const Pixels& pixels) const
 {
     Lane byFloat[SIZE];
     span_detail::turnRun<SIZE>(lanesOf, byFloat);
 
     const PixelDepth<Lane> pixel = pixelDepth(byFloat[2], byFloat[3]);
-    // The depth's low 16 bits in the low 16-bit lanes; a pixel is drawn where the stored depth is
-    // not below it (an unsigned comparison, done signed on flipped values).
-    const __m128i depth = span_detail::low16Bits(pixel.depth);
-    const __m128i signFlip = _mm_set1_epi16(static_cast<int16_t>(0x8000));
-    const __m128i hidden =
-        _mm_cmpgt_epi16(_mm_xor_si128(depth, signFlip), _mm_xor_si128(pixels.storedDepths(), signFlip));
-    // One bit per pixel from the 16-bit lane mask.
-    const int hiddenBits = _mm_movemask_epi8(hidden);
-    int visible = 0;
-    for (int j = 0; j < RUN; ++j) {
-        visible |= ((hiddenBits >> (2 * j)) & 1) == 0 ? 1 << j : 0;
-    }
-    visible &= (1 << laneCount) - 1;
+    const int visible = span_detail::visibleLanes(pixel.depth, pixels, laneCount);
     if (visible == 0) {
         return;
     }
@@ -283,10 +164,10 @@ template <typename Pixels>
     const LaneInt<Lane> colors = shader_.shadeLanes(in, visible);
     int written = visible;
     if (state_.alphaTest) {
-        written &= span_detail::signBits(shiftLeft<16>(colors));
+        written &= span_detail::alphaLanes(colors);
     }
     if (written != 0) {
-        pixels.write(written, _mm_and_si128(span_detail::low16Bits(colors), _mm_set1_epi16(0x7FFF)), depth);
+        span_detail::writeLanes(pixels, written, colors, pixel.depth);
     }
 }
 
@@ -301,18 +182,18 @@ void SpanBatch<Shader, Lane>::draw(int y, const float* left, const float* right)
     F32x4 step[BLOCKS];
     for (int block = 0; block < BLOCKS; ++block) {
         const int first = blockStart(block);
-        startSpan(F32x4{_mm_loadu_ps(left + first)}, F32x4{_mm_loadu_ps(right + first)}, span.inverse, span.skipped,
-                  pixel[block], step[block]);
+        startSpan(loadLanes(left + first), loadLanes(right + first), span.inverse, span.skipped, pixel[block],
+                  step[block]);
     }
 
     int32_t x = span.x;
     Pixel16* colorPixel = state_.colorSurface->pixelAddress(x, y);
     Pixel16* depthPixel = state_.depthSurface->pixelAddress(x, y);
     for (; span.end - x >= RUN; x += RUN, colorPixel += RUN, depthPixel += RUN) {
-        __m128 lanesOf[BLOCKS][RUN];
+        F32x4 lanesOf[BLOCKS][RUN];
         for (int j = 0; j < RUN; ++j) {
             for (int block = 0; block < BLOCKS; ++block) {
-                lanesOf[block][j] = pixel[block].v;
+                lanesOf[block][j] = pixel[block];
                 pixel[block] = pixel[block] + step[block];
             }
         }
@@ -320,7 +201,7 @@ void SpanBatch<Shader, Lane>::draw(int y, const float* left, const float* right)
     }
     for (; x < span.end; ++x, ++colorPixel, ++depthPixel) {
         for (int block = 0; block < BLOCKS; ++block) {
-            _mm_store_ps(queued_[block][queuedCount_], pixel[block].v);
+            storeLanes(queued_[block][queuedCount_], pixel[block]);
             pixel[block] = pixel[block] + step[block];
         }
         queuedColor_[queuedCount_] = colorPixel;
@@ -339,58 +220,14 @@ void SpanBatch<Shader, Lane>::finish()
     }
     // Lanes without a pixel repeat the first pixel: ordinary numbers, which keep the unused
     // lanes' arithmetic as fast as the others'.
-    __m128 lanesOf[BLOCKS][RUN];
+    F32x4 lanesOf[BLOCKS][RUN];
     for (int block = 0; block < BLOCKS; ++block) {
         for (int j = 0; j < RUN; ++j) {
-            lanesOf[block][j] = _mm_load_ps(queued_[block][j < queuedCount_ ? j : 0]);
+            lanesOf[block][j] = loadLanes(queued_[block][j < queuedCount_ ? j : 0]);
         }
     }
     shadeRun(lanesOf, queuedCount_, span_detail::ScatteredPixels{queuedColor_, queuedDepth_, queuedCount_});
     queuedCount_ = 0;
 }
-
-#else
-
-// One pixel at a time where the processor has no four-lane type.
-template <typename Shader, typename Lane>
-void SpanBatch<Shader, Lane>::draw(int y, const float* left, const float* right)
-{
-    SpanPixels span;
-    if (!locateSpan(*state_.colorSurface, left, right, span)) {
-        return;
-    }
-    float current[SIZE];
-    float step[SIZE];
-    for (int k = 2; k < SIZE; ++k) {
-        startSpan(left[k], right[k], span.inverse, span.skipped, current[k], step[k]);
-    }
-    Pixel16* colorPixel = state_.colorSurface->pixelAddress(span.x, y);
-    Pixel16* depthPixel = state_.depthSurface->pixelAddress(span.x, y);
-    for (int32_t x = span.x; x < span.end; ++x, ++colorPixel, ++depthPixel) {
-        const PixelDepth<float> pixel = pixelDepth(current[2], current[3]);
-        const auto depth = static_cast<uint16_t>(pixel.depth);
-        if (*depthPixel >= depth) {
-            float in[SIZE - 4];
-            for (int k = 0; k < SIZE - 4; ++k) {
-                in[k] = pixel.w * current[4 + k];
-            }
-            const int32_t packed = shader_.shadeLanes(in, 1);
-            if (!(state_.alphaTest && (packed & 0x8000) == 0)) {
-                *colorPixel = static_cast<Pixel16>(packed & 0x7FFF);
-                *depthPixel = depth;
-            }
-        }
-        for (int k = 2; k < SIZE; ++k) {
-            current[k] = current[k] + step[k];
-        }
-    }
-}
-
-template <typename Shader, typename Lane>
-void SpanBatch<Shader, Lane>::finish()
-{
-}
-
-#endif
 
 } // namespace swr

@@ -13,16 +13,16 @@
 // path. So the routine's polygon fill is flattened (everything it calls is inlined into it) and
 // everything else here has internal linkage; tests run the four-lane path on an emulated
 // processor without AVX2 to catch a stray copy.
-#if !defined(__AVX2__)
-#error "wide_spans.h is for units compiled with -mavx2"
+#include <new>
+
+#include "raster/span_routine.h"
+
+#if !SWR_LANES_AVX2
+#error "wide_spans.h is for units compiled with -mavx2 (and SWR_SIMD on)"
 #endif
 #if defined(__FMA__)
 #error "units with wide spans must be compiled without FMA"
 #endif
-
-#include <new>
-
-#include "raster/span_routine.h"
 
 namespace swr {
 namespace {
