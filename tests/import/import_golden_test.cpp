@@ -3,15 +3,11 @@
 // SWR_UPDATE_GOLDEN=1 rewrites the expected files instead of comparing.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
 #include "app/program.h"
 #include "app/scene.h"
-#include "frame_compare.h"
+#include "golden_image.h"
 #include "import/converter.h"
 #include "import_test_support.h"
-#include "image/image_file.h"
 #include "surface/painter.h"
 
 namespace swr::import {
@@ -33,7 +29,6 @@ TEST(ImportGolden, ConvertedFixturesMatchTheGoldenFrames)
         {"tiled.obj", 0.0f, "tiled"},
         {"double_sided.gltf", 2.8f, "double_sided_behind"},
     };
-    const bool update = std::getenv("SWR_UPDATE_GOLDEN") != nullptr;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.golden);
         ScratchFolder folder;
@@ -53,19 +48,8 @@ TEST(ImportGolden, ConvertedFixturesMatchTheGoldenFrames)
         Painter painter = program.framebuffer.makePainter();
         renderFrame(program, painter);
 
-        const std::string path = GOLDEN_DIR + "/" + c.golden + ".png";
-        if (update) {
-            std::filesystem::create_directories(GOLDEN_DIR);
-            ASSERT_TRUE(writeImage(program.framebuffer, path, error, true)) << error;
-            continue;
-        }
-        Surface expected;
-        ASSERT_TRUE(readImage(expected, path, error)) << error;
-        const test::FrameDifference difference = test::compareFrames(expected, program.framebuffer);
-        if (difference.differingPixels != 0 || !difference.sameSize) {
-            ADD_FAILURE() << test::describe(difference) << "; images in "
-                          << test::saveFailureImages(std::string("import_") + c.golden, expected, program.framebuffer);
-        }
+        EXPECT_TRUE(test::matchesGoldenImage(program.framebuffer, GOLDEN_DIR + "/" + c.golden + ".png",
+                                             std::string("import_") + c.golden));
     }
 }
 

@@ -13,9 +13,8 @@
 
 #include "math/mat4.h"
 #include "shaders/phong_shaders.h"
-#include "frame_compare.h"
+#include "golden_image.h"
 #include "raster_test_support.h"
-#include "image/image_file.h"
 
 namespace swr::test {
 namespace {
@@ -29,39 +28,13 @@ std::filesystem::path goldenPath(const std::string& name)
     return std::filesystem::path(SWR_TEST_DATA_DIR) / ".." / "golden" / "raster" / (name + ".png");
 }
 
-bool updatingGoldens()
-{
-    const char* value = std::getenv("SWR_UPDATE_GOLDEN");
-    return value != nullptr && std::string(value) == "1";
-}
-
 void expectMatchesGolden(const std::string& name, const Surface& frame, bool first)
 {
-    const std::filesystem::path path = goldenPath(name);
-    std::string error;
-    if (updatingGoldens()) {
-        if (!first) {
-            return;
-        }
-        ASSERT_TRUE(writeImage(frame, path.string(), error)) << error;
+    // Every setup draws the same frame: only the first one writes it.
+    if (updatingGoldenImages() && !first) {
         return;
     }
-    Surface expected;
-    ASSERT_TRUE(readImage(expected, path.string(), error))
-        << path.string() << ": " << error << " (SWR_UPDATE_GOLDEN=1 writes it)";
-    // The stored frames hold no alpha channel; every expected pixel has the flag clear.
-    for (int y = 0; y < expected.height(); ++y) {
-        for (int x = 0; x < expected.width(); ++x) {
-            *expected.pixelAddress(x, y) &= 0x7FFF;
-        }
-    }
-    ASSERT_EQ(expected.width(), frame.width());
-    ASSERT_EQ(expected.height(), frame.height());
-    const FrameDifference difference = compareFrames(expected, frame);
-    if (difference.differingPixels != 0) {
-        ADD_FAILURE() << name << ": " << describe(difference) << "; images written to "
-                      << saveFailureImages("raster/" + name, expected, frame);
-    }
+    EXPECT_TRUE(matchesGoldenImage(frame, goldenPath(name).string(), "raster/" + name, GoldenAlpha::Clear));
 }
 
 // Every scene is drawn in each of these device configurations; all must give the stored frame.

@@ -3,14 +3,11 @@
 // SWR_UPDATE_GOLDEN=1 rewrites the expected files instead of comparing.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "app/program.h"
 #include "app/scene.h"
-#include "frame_compare.h"
-#include "image/image_file.h"
+#include "golden_image.h"
 #include "surface/painter.h"
 
 namespace swr {
@@ -44,7 +41,6 @@ TEST(SceneGolden, ShippedModelFramesMatchTheGoldenFiles)
     std::string error;
     ASSERT_TRUE(initScene(program, error)) << error;
 
-    const bool update = std::getenv("SWR_UPDATE_GOLDEN") != nullptr;
     for (const GoldenCamera& camera : CAMERAS) {
         SCOPED_TRACE(camera.name);
         program.orbitAngle = camera.angle;
@@ -53,20 +49,8 @@ TEST(SceneGolden, ShippedModelFramesMatchTheGoldenFiles)
         renderFrame(program, painter);
 
         // RGBA keeps the alpha flag: the clear colour has it, drawn pixels do not.
-        const std::string path = GOLDEN_DIR + "/" + camera.name + ".png";
-        if (update) {
-            std::filesystem::create_directories(GOLDEN_DIR);
-            ASSERT_TRUE(writeImage(program.framebuffer, path, error, true)) << error;
-            continue;
-        }
-        Surface expected;
-        ASSERT_TRUE(readImage(expected, path, error)) << error;
-        const test::FrameDifference difference = test::compareFrames(expected, program.framebuffer);
-        if (difference.differingPixels != 0 || !difference.sameSize) {
-            ADD_FAILURE() << test::describe(difference) << "; images in "
-                          << test::saveFailureImages(std::string("scene_") + camera.name, expected,
-                                                     program.framebuffer);
-        }
+        EXPECT_TRUE(test::matchesGoldenImage(program.framebuffer, GOLDEN_DIR + "/" + camera.name + ".png",
+                                             std::string("scene_") + camera.name));
     }
 }
 
