@@ -214,4 +214,19 @@ CLI::Option* addSizeOption(CLI::App& app, const std::string& name, int& width, i
         ->type_name("WxH");
 }
 
+CLI::Option* addModelOption(CLI::App& app, const std::string& name, std::string& path, std::string& textureDirectory,
+                            const std::string& description)
+{
+    return app
+        .add_option_function<std::string>(
+            name,
+            [&path, &textureDirectory](const std::string& text) {
+                path = text;
+                textureDirectory = std::filesystem::path(text).parent_path().string();
+            },
+            description)
+        ->check(NOT_EMPTY)
+        ->type_name(name.starts_with("-") ? "FILE" : "");
+}
+
 } // namespace swr

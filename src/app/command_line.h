@@ -39,6 +39,10 @@ CLI::Option* addIntOption(CLI::App& app, const std::string& name, int& value, in
                           const std::string& description);
 CLI::Option* addSizeOption(CLI::App& app, const std::string& name, int& width, int& height,
                            const std::string& description);
+// A model file to draw: path receives it and textureDirectory its folder, where its textures are
+// looked up (empty for the working directory).
+CLI::Option* addModelOption(CLI::App& app, const std::string& name, std::string& path, std::string& textureDirectory,
+                            const std::string& description);
 
 // Checks for path arguments: a file to read must not be a folder (whether it exists is the
 // reader's business); neither must a file to write, and its name must not be empty.

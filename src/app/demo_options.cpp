@@ -1,7 +1,5 @@
 #include "app/demo_options.h"
 
-#include <filesystem>
-
 #include "app/command_line.h"
 #include "image/image_file.h"
 
@@ -10,16 +8,9 @@ namespace swr {
 void addDemoOptions(CLI::App& app, DemoOptions& options)
 {
     describeProgram(app, "Shows a textured model in a window and turns it with the arrow keys.");
-    app.add_option_function<std::string>(
-           "MODEL",
-           [&options](const std::string& path) {
-               options.modelPath = path;
-               options.textureDirectory = std::filesystem::path(path).parent_path().string();
-           },
-           "model to show (default chess.tmd in the working directory); its textures are looked up in "
-           "the model's folder")
-        ->check(NOT_EMPTY)
-        ->type_name("");
+    addModelOption(app, "MODEL", options.modelPath, options.textureDirectory,
+                   "model to show (default chess.tmd in the working directory); its textures are looked up in "
+                   "the model's folder");
     addIntOption(app, "--scale", options.scale, 1, 8, "show each pixel as an N x N block (1 to 8; default 1)");
     app.add_option("--threads", options.threads, "render with T threads (default: SWR_THREADS, else one per core)")
         ->check(THREAD_COUNT_CHECK)

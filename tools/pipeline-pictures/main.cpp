@@ -26,7 +26,8 @@ constexpr const char* PROGRAM_NAME = "swr-pipeline-pictures";
 
 struct Options {
     std::string modelPath = "chess.tmd";
-    bool modelGiven = false;
+    // The model's folder, where its textures are looked up (empty for the working directory).
+    std::string textureDirectory;
     std::string folder = ".";
     float angle = 0.0f;
     float distance = 60.0f;
@@ -58,10 +59,7 @@ int run(const Options& options)
     program.settings.modelPath = options.modelPath;
     program.settings.width = options.width;
     program.settings.height = options.height;
-    if (options.modelGiven) {
-        const std::filesystem::path folder = std::filesystem::path(options.modelPath).parent_path();
-        program.settings.textureDirectory = folder.empty() ? std::string(".") : folder.string();
-    }
+    program.settings.textureDirectory = options.textureDirectory;
     program.framebuffer.create(options.width, options.height);
     std::string error;
     if (program.framebuffer.pixels() == nullptr) {
@@ -133,15 +131,8 @@ int main(int argc, char** argv)
         ->check(NOT_EMPTY)
         ->required()
         ->type_name("");
-    app.add_option_function<std::string>(
-           "--model",
-           [&options](const std::string& path) {
-               options.modelPath = path;
-               options.modelGiven = true;
-           },
-           "model to draw (default chess.tmd in the working directory); textures are found next to it")
-        ->check(NOT_EMPTY)
-        ->type_name("FILE");
+    addModelOption(app, "--model", options.modelPath, options.textureDirectory,
+                   "model to draw (default chess.tmd in the working directory); textures are found next to it");
     addFloatOption(app, "--angle", options.angle, "orbit angle in radians (default 0)");
     addFloatOption(app, "--distance", options.distance, "eye distance (default 60)");
     addSizeOption(app, "--size", options.width, options.height, "frame size (default 320x200)");

@@ -28,7 +28,8 @@ constexpr int MAX_ANIMATION_FRAMES = 3600;
 
 struct Options {
     std::string modelPath = "chess.tmd";
-    bool modelGiven = false;
+    // The model's folder, where its textures are looked up (empty for the working directory).
+    std::string textureDirectory;
     float angle = 0.0f;
     float distance = 60.0f;
     int width = 320;
@@ -64,15 +65,8 @@ void addOptions(CLI::App& app, Options& options)
 {
     describeProgram(app, "Draws the demo scene without a window and writes the frame; --frames N turns the model by 0.1\n"
                          "per frame and reports the frame times.");
-    app.add_option_function<std::string>(
-           "MODEL",
-           [&options](const std::string& path) {
-               options.modelPath = path;
-               options.modelGiven = true;
-           },
-           "model to draw (default chess.tmd in the working directory); textures are found next to it")
-        ->check(NOT_EMPTY)
-        ->type_name("");
+    addModelOption(app, "MODEL", options.modelPath, options.textureDirectory,
+                   "model to draw (default chess.tmd in the working directory); textures are found next to it");
     addFloatOption(app, "--angle", options.angle, "orbit angle in radians (default 0)");
     addFloatOption(app, "--distance", options.distance, "eye distance (default 60; negative looks from behind)");
     addSizeOption(app, "--size", options.width, options.height,
@@ -126,11 +120,7 @@ int render(const Options& options)
     program.settings.modelPath = options.modelPath;
     program.settings.width = options.width;
     program.settings.height = options.height;
-    if (options.modelGiven) {
-        // Textures are found next to the model file.
-        const std::filesystem::path folder = std::filesystem::path(options.modelPath).parent_path();
-        program.settings.textureDirectory = folder.empty() ? std::string(".") : folder.string();
-    }
+    program.settings.textureDirectory = options.textureDirectory;
     const ThreadChoice threads = chooseRenderThreads(options.threads);
     if (!threads.warning.empty()) {
         std::fprintf(stderr, "%s: warning: %s\n", PROGRAM_NAME, threads.warning.c_str());
