@@ -4,8 +4,10 @@
 // framebuffer. One Program lives for the whole run of the demo; tools and tests make their own.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/camera_controls.h"
+#include "app/joined_meshes.h"
 #include "math/mat4.h"
 #include "model/model.h"
 #include "shaders/phong_shaders.h"
@@ -29,6 +31,8 @@ struct Program : CameraControls {
     DibSurface framebuffer;
     Rasterizer rasterizer;
     Model model;
+    // The model's meshes as the scene draws them (joined when the model is loaded).
+    std::vector<JoinedDraw> draws;
     PhongVertexShader phongVertexShader;
     PhongPixelShader phongPixelShader;
 

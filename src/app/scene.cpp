@@ -55,6 +55,8 @@ bool initScene(Program& program, std::string& error)
     const bool loaded = settings.textureDirectory.empty()
                             ? program.model.load(settings.modelPath.c_str())
                             : program.model.load(settings.modelPath.c_str(), settings.textureDirectory);
+    // A failed load may have kept the model or emptied it: the draws follow it either way.
+    program.draws = joinMeshes(program.model);
     if (!loaded) {
         error = program.model.errorMessage();
         if (error.empty()) {
@@ -92,10 +94,10 @@ void renderFrame(Program& program, Painter& painter)
     Rasterizer& rasterizer = program.rasterizer;
     rasterizer.setVertexShader(&vertexShader);
     rasterizer.setPixelShader(&pixelShader);
-    const Model& model = program.model;
-    for (int32_t j = 0; j < model.meshCount; ++j) {
-        const Mesh& mesh = model.meshes[j];
-        rasterizer.draw(mesh.vertices.get(), VERTEX_STRIDE, mesh.indices.get(), mesh.indexCount);
+    // The meshes in order, joined into few draws (joined_meshes.h).
+    for (const JoinedDraw& draw : program.draws) {
+        rasterizer.draw(draw.vertices.data(), VERTEX_STRIDE, draw.indices.data(),
+                        static_cast<int32_t>(draw.indices.size()));
     }
     rasterizer.present(painter, 0, 0);
 }
