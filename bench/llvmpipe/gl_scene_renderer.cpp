@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "app/joined_meshes.h"
 #include "math/mat4.h"
 #include "math/vec.h"
 
@@ -181,20 +182,20 @@ bool GlSceneRenderer::upload(const Model& model, bool coreProfile, std::string& 
         return false;
     }
     uploadTexture(model);
-    for (int32_t j = 0; j < model.meshCount; ++j) {
-        const Mesh& source = model.meshes[j];
+    // The meshes joined into draws as the software renderer's scene draws them.
+    for (const JoinedDraw& draw : joinMeshes(model)) {
         MeshBuffers mesh;
-        mesh.indexCount = source.indexCount / 3 * 3;
+        mesh.indexCount = static_cast<GLsizei>(draw.indices.size());
         glGenVertexArrays(1, &mesh.vertexArray);
         glBindVertexArray(mesh.vertexArray);
         glGenBuffers(1, &mesh.vertexBuffer);
         glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(Vertex)) * source.vertexCount,
-                     source.vertices.get(), GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(Vertex) * draw.vertices.size()),
+                     draw.vertices.data(), GL_STATIC_DRAW);
         glGenBuffers(1, &mesh.indexBuffer);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(uint16_t)) * mesh.indexCount,
-                     source.indices.get(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(uint16_t) * draw.indices.size()),
+                     draw.indices.data(), GL_STATIC_DRAW);
         const auto offset = [](size_t bytes) { return reinterpret_cast<const void*>(bytes); };
         glVertexAttribPointer(POSITION_ATTRIBUTE, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), offset(offsetof(Vertex, position)));
         glVertexAttribPointer(NORMAL_ATTRIBUTE, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), offset(offsetof(Vertex, normal)));
