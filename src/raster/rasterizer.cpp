@@ -172,14 +172,15 @@ void Rasterizer::draw(const void* vertices, int32_t stride, const uint16_t* indi
 void Rasterizer::drawOnThisThread(const uint8_t* vertexBase, int32_t stride, const uint16_t* indices,
                                   int32_t triangles, const TriangleSetup& setup)
 {
+    // The vertex stage first, in batches, as a shared draw runs it.
+    const uint32_t indexEnd = vertexCache_.markUsed(indices, static_cast<size_t>(triangles) * 3);
+    vertexCache_.shadeMarked(*vertexShader_, vertexBase, stride, 0, indexEnd);
+
     const RowRange rows{0, colorSurface_.height()};
     float clipBuffers[2][CLIP_BUFFER_FLOATS];
     float polygon[CLIP_BUFFER_FLOATS];
     for (int32_t t = 0; t < triangles; ++t) {
         const uint16_t* corner = indices + static_cast<ptrdiff_t>(t) * 3;
-        for (int k = 0; k < 3; ++k) {
-            vertexCache_.shade(*vertexShader_, vertexBase, stride, corner[k]);
-        }
         const float* const corners[3] = {vertexCache_.vertex(corner[0]), vertexCache_.vertex(corner[1]),
                                          vertexCache_.vertex(corner[2])};
         const ViewVolumeTest cornerTests[3] = {vertexCache_.viewVolume(corner[0]), vertexCache_.viewVolume(corner[1]),
