@@ -16,13 +16,20 @@ struct TriangleSetup {
     bool fastPaths;
 };
 
+// One triangle's corners as the vertex cache holds them.
+struct TriangleCorners {
+    const float* shaded[3];
+    // Each corner's testVertexViewVolume result.
+    ViewVolumeTest viewVolume[3];
+    // Each corner's projectFiniteVertex result where its viewVolume is Inside (null where the
+    // caller has none: set-up then projects the corner itself).
+    const float* projected[3];
+};
+
 // Returns the number of polygon vertices to fill (0 when nothing is left), written to projected,
-// which holds CLIP_BUFFER_FLOATS floats. cornerTests are the corners' testVertexViewVolume
-// results. planes and clipBuffers are the caller's working storage.
-int setUpTriangle(const TriangleSetup& setup, const float* const (&corners)[3],
-                  const ViewVolumeTest (&cornerTests)[3],
-                  ClipPlane (&planes)[CLIP_PLANE_COUNT], float (&clipBuffers)[2][CLIP_BUFFER_FLOATS],
-                  float* projected);
+// which holds CLIP_BUFFER_FLOATS floats. planes and clipBuffers are the caller's working storage.
+int setUpTriangle(const TriangleSetup& setup, const TriangleCorners& corners, ClipPlane (&planes)[CLIP_PLANE_COUNT],
+                  float (&clipBuffers)[2][CLIP_BUFFER_FLOATS], float* projected);
 
 // Perspective division and viewport mapping of one clipped vertex: x, y become pixels, z becomes
 // z/w squared (so that z/w comes back after the per-pixel multiplication by w), float 3 carries
