@@ -1,53 +1,19 @@
 #include "raster/triangle_setup.h"
 
 #include <algorithm>
-#include <cstring>
-
-#include "raster/shader.h"
 
 namespace swr {
 
-namespace {
-
-// The corners of a triangle that needs no clipping, projected: copied whole from the vertex
-// stage's projection where there is one (the polygon buffer has room for the last copy's
-// padding), else projected here.
-static_assert(3 * MAX_VERTEX_OUTPUT_SIZE <= CLIP_BUFFER_FLOATS);
-void projectInsideCorners(const TriangleSetup& setup, const TriangleCorners& corners, float* projected)
+int setUpTriangleSlowly(const TriangleSetup& setup, const TriangleCorners& corners, ViewVolumeTest inside,
+                       ClipPlane (&planes)[CLIP_PLANE_COUNT], float (&clipBuffers)[2][CLIP_BUFFER_FLOATS],
+                       float* projected)
 {
     const int size = setup.vertexSize;
-    for (int k = 0; k < 3; ++k) {
-        if (corners.projected[k] != nullptr) {
-            std::memcpy(projected + k * size, corners.projected[k], MAX_VERTEX_OUTPUT_SIZE * sizeof(float));
-        } else {
-            projectVertex(setup.viewport, size, corners.shaded[k], projected + k * size);
-        }
-    }
-}
-
-} // namespace
-
-int setUpTriangle(const TriangleSetup& setup, const TriangleCorners& corners, ClipPlane (&planes)[CLIP_PLANE_COUNT],
-                  float (&clipBuffers)[2][CLIP_BUFFER_FLOATS], float* projected)
-{
-    const int size = setup.vertexSize;
-
-    // Determinant of the rows (x, y, w): negative for corners running clockwise on screen.
-    const float* v0 = corners.shaded[0];
-    const float* v1 = corners.shaded[1];
-    const float* v2 = corners.shaded[2];
-    const float det = (v1[0] * v2[1] - v1[1] * v2[0]) * v0[3] - (v0[0] * v2[1] - v0[1] * v2[0]) * v1[3] -
-                      (v0[1] * v1[0] - v0[0] * v1[1]) * v2[3];
-    if (!(det < 0.0f)) {
-        return 0;
-    }
-
-    const ViewVolumeTest inside =
-        setup.fastPaths ? combineViewVolume(corners.viewVolume[0], corners.viewVolume[1], corners.viewVolume[2])
-                        : ViewVolumeTest::NeedsClipping;
     if (inside == ViewVolumeTest::Inside) {
         // Clipping would return the corners unchanged.
-        projectInsideCorners(setup, corners, projected);
+        for (int k = 0; k < 3; ++k) {
+            projectVertex(setup.viewport, size, corners.shaded[k], projected + k * size);
+        }
         return 3;
     }
 
