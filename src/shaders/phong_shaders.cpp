@@ -7,13 +7,11 @@ namespace swr {
 
 namespace {
 
-// The record's eight floats (position, normal, texture coordinate) and the shader's fifteen
-// outputs, one vertex per lane.
-template <typename Lane>
-struct PhongVertexLanes {
-    Lane record[8];
-    Lane out[PhongVertexShader::OUTPUT_SIZE];
-};
+// The outputs the shader computes: clip position, direction to the eye, direction to the light.
+// The normal and the texture coordinate after them are copied from the record as they stand.
+constexpr int COMPUTED_OUTPUTS = 10;
+constexpr int POSITION_BYTES = 3 * sizeof(float);
+constexpr int COPIED_BYTES = (PhongVertexShader::OUTPUT_SIZE - COMPUTED_OUTPUTS) * sizeof(float);
 
 // One column of (point, 1) * matrix, summed x, y, z, w as transformVec4 does.
 template <typename Lane>
@@ -29,27 +27,30 @@ LaneVec3<Lane> minus(const Vec3& a, const LaneVec3<Lane>& b)
     return {broadcast<Lane>(a.x) - b.x, broadcast<Lane>(a.y) - b.y, broadcast<Lane>(a.z) - b.z};
 }
 
-// The vertex shader written once over a lane type: float shades one vertex, F32x4 four.
+// The computed outputs written once over a lane type: float shades one vertex, F32x4 four.
 template <typename Lane>
-[[gnu::always_inline]] inline void shadePhongVertex(const PhongVertexShader& shader, PhongVertexLanes<Lane>& v)
+[[gnu::always_inline]] inline void shadePhongVertex(const PhongVertexShader& shader, const LaneVec3<Lane>& position,
+                                                    Lane (&out)[COMPUTED_OUTPUTS])
 {
-    const LaneVec3<Lane> position{v.record[0], v.record[1], v.record[2]};
     const float* m = shader.worldViewProjection.m;
     for (int column = 0; column < 4; ++column) {
-        v.out[column] = transformColumn(position, m, column);
+        out[column] = transformColumn(position, m, column);
     }
     const LaneVec3<Lane> toEye = normalize(minus(shader.eyePosition, position));
     const LaneVec3<Lane> toLight = normalize(minus(shader.lightPosition, position));
-    v.out[4] = toEye.x;
-    v.out[5] = toEye.y;
-    v.out[6] = toEye.z;
-    v.out[7] = toLight.x;
-    v.out[8] = toLight.y;
-    v.out[9] = toLight.z;
-    // The normal goes on as stored: the filler interpolates it and the pixel shader normalises.
-    for (int k = 3; k < 8; ++k) {
-        v.out[7 + k] = v.record[k];
-    }
+    out[4] = toEye.x;
+    out[5] = toEye.y;
+    out[6] = toEye.z;
+    out[7] = toLight.x;
+    out[8] = toLight.y;
+    out[9] = toLight.z;
+}
+
+// The normal goes on as stored (the filler interpolates it and the pixel shader normalises), and
+// so does the texture coordinate.
+void copyPassedOn(const void* record, float* out)
+{
+    std::memcpy(out + COMPUTED_OUTPUTS, static_cast<const unsigned char*>(record) + POSITION_BYTES, COPIED_BYTES);
 }
 
 #if defined(__SSE2__)
@@ -62,24 +63,25 @@ void shadeFourPhongVertices(const PhongVertexShader& shader, const void* const* 
     for (int j = 0; j < 4; ++j) {
         in[j] = static_cast<const unsigned char*>(records[j < Count ? j : Count - 1]);
     }
-    PhongVertexLanes<F32x4> lanes;
-    for (int k = 0; k < 8; ++k) {
-        // Float by float: the records need no particular alignment.
-        lanes.record[k] = fromLanes<F32x4>([&](int j) {
+    // Float by float: the records need no particular alignment.
+    const auto gather = [&](int k) {
+        return fromLanes<F32x4>([&](int j) {
             float value;
             std::memcpy(&value, in[j] + k * sizeof(float), sizeof(value));
             return value;
         });
-    }
-    shadePhongVertex(shader, lanes);
-    std::array<float, 4> out[PhongVertexShader::OUTPUT_SIZE];
-    for (int k = 0; k < PhongVertexShader::OUTPUT_SIZE; ++k) {
-        out[k] = toArray(lanes.out[k]);
+    };
+    F32x4 lanes[COMPUTED_OUTPUTS];
+    shadePhongVertex(shader, LaneVec3<F32x4>{gather(0), gather(1), gather(2)}, lanes);
+    std::array<float, 4> out[COMPUTED_OUTPUTS];
+    for (int k = 0; k < COMPUTED_OUTPUTS; ++k) {
+        out[k] = toArray(lanes[k]);
     }
     for (int j = 0; j < Count; ++j) {
-        for (int k = 0; k < PhongVertexShader::OUTPUT_SIZE; ++k) {
+        for (int k = 0; k < COMPUTED_OUTPUTS; ++k) {
             outs[j][k] = out[k][j];
         }
+        copyPassedOn(records[j], outs[j]);
     }
 }
 #endif
@@ -89,10 +91,12 @@ void shadeFourPhongVertices(const PhongVertexShader& shader, const void* const* 
 void PhongVertexShader::process(const void* vertex, float* out) const
 {
     // Copied out so the record needs no particular alignment.
-    PhongVertexLanes<float> v;
-    std::memcpy(v.record, vertex, sizeof(v.record));
-    shadePhongVertex(*this, v);
-    std::memcpy(out, v.out, sizeof(v.out));
+    float position[3];
+    std::memcpy(position, vertex, POSITION_BYTES);
+    float computed[COMPUTED_OUTPUTS];
+    shadePhongVertex(*this, LaneVec3<float>{position[0], position[1], position[2]}, computed);
+    std::memcpy(out, computed, sizeof(computed));
+    copyPassedOn(vertex, out);
 }
 
 void PhongVertexShader::processBatch(const void* const* records, float* const* outs, int count) const
