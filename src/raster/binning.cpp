@@ -86,11 +86,7 @@ void BandBinning::setUpShare(Share& share, const BinnedDraw& draw, int bands, in
         }
         float* polygon = share.floats.data() + share.used;
         const uint16_t* corner = draw.indices + t * 3;
-        const float* const corners[3] = {draw.cache.vertex(corner[0]), draw.cache.vertex(corner[1]),
-                                         draw.cache.vertex(corner[2])};
-        const ViewVolumeTest cornerTests[3] = {draw.cache.viewVolume(corner[0]), draw.cache.viewVolume(corner[1]),
-                                                 draw.cache.viewVolume(corner[2])};
-        const int vertices = setUpTriangle(draw.setup, corners, cornerTests, share.planes, clipBuffers, polygon);
+        const int vertices = setUpTriangle(draw.setup, draw.cache.corners(corner), share.planes, clipBuffers, polygon);
         int32_t firstRow = 0;
         int32_t endRow = 0;
         if (vertices < 3 || !polygonRows(polygon, vertices, static_cast<int>(size), firstRow, endRow)) {

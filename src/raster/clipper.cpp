@@ -4,6 +4,7 @@
 
 #include "math/scalar.h"
 #include "raster/lanes.h"
+#include "raster/shader.h"
 #include "raster/vertex_lerp.h"
 
 namespace swr {
@@ -65,9 +66,8 @@ inline bool isNegativeZero(float value)
     return bits == 0x80000000u;
 }
 
-} // namespace
-
-ViewVolumeTest testVertexViewVolume(const float* vertex, int vertexSize)
+// Inlined into both entry points, so that the padded one scans a constant number of floats.
+[[gnu::always_inline]] inline ViewVolumeTest testVertex(const float* vertex, int vertexSize)
 {
     // One pass over the bit patterns, written as OR reductions so that it vectorises: adding
     // 2^23 to the exponent bits carries into bit 31 exactly when they are all ones (infinity or
@@ -106,6 +106,18 @@ ViewVolumeTest testVertexViewVolume(const float* vertex, int vertexSize)
         return ViewVolumeTest::NeedsClipping;
     }
     return negativeZeros != 0 ? ViewVolumeTest::InsideWithNegativeZero : ViewVolumeTest::Inside;
+}
+
+} // namespace
+
+ViewVolumeTest testVertexViewVolume(const float* vertex, int vertexSize)
+{
+    return testVertex(vertex, vertexSize);
+}
+
+ViewVolumeTest testPaddedVertexViewVolume(const float* vertex)
+{
+    return testVertex(vertex, MAX_VERTEX_OUTPUT_SIZE);
 }
 
 ViewVolumeTest testViewVolume(const float* const corners[3], int vertexSize)

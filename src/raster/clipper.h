@@ -44,6 +44,9 @@ ViewVolumeTest testViewVolume(const float* const corners[3], int vertexSize);
 // The same test for one vertex. A triangle's result follows from its corners' (combineViewVolume),
 // so the vertex cache tests each shaded vertex once instead of once per triangle that shares it.
 ViewVolumeTest testVertexViewVolume(const float* vertex, int vertexSize);
+// The same for a vertex held in MAX_VERTEX_OUTPUT_SIZE floats, those past its size +0 (which
+// change no verdict); a fixed length scans faster.
+ViewVolumeTest testPaddedVertexViewVolume(const float* vertex);
 inline ViewVolumeTest combineViewVolume(ViewVolumeTest a, ViewVolumeTest b, ViewVolumeTest c)
 {
     if (a == ViewVolumeTest::NeedsClipping || b == ViewVolumeTest::NeedsClipping ||

@@ -162,7 +162,7 @@ void Rasterizer::draw(const void* vertices, int32_t stride, const uint16_t* indi
                                                      static_cast<uint64_t>(count));
             const auto last = static_cast<uint32_t>(uint64_t{indexEnd} * static_cast<uint64_t>(index + 1) /
                                                     static_cast<uint64_t>(count));
-            vertexCache_.shadeMarked(*shader, vertexBase, stride, first, last);
+            vertexCache_.shadeMarked(*shader, vertexBase, stride, first, last, viewport_);
         },
         threads_);
     binning_.draw(*pool_, threads_,
@@ -172,19 +172,16 @@ void Rasterizer::draw(const void* vertices, int32_t stride, const uint16_t* indi
 void Rasterizer::drawOnThisThread(const uint8_t* vertexBase, int32_t stride, const uint16_t* indices,
                                   int32_t triangles, const TriangleSetup& setup)
 {
+    // The vertex stage first, in batches, as a shared draw runs it.
+    const uint32_t indexEnd = vertexCache_.markUsed(indices, static_cast<size_t>(triangles) * 3);
+    vertexCache_.shadeMarked(*vertexShader_, vertexBase, stride, 0, indexEnd, viewport_);
+
     const RowRange rows{0, colorSurface_.height()};
     float clipBuffers[2][CLIP_BUFFER_FLOATS];
     float polygon[CLIP_BUFFER_FLOATS];
     for (int32_t t = 0; t < triangles; ++t) {
         const uint16_t* corner = indices + static_cast<ptrdiff_t>(t) * 3;
-        for (int k = 0; k < 3; ++k) {
-            vertexCache_.shade(*vertexShader_, vertexBase, stride, corner[k]);
-        }
-        const float* const corners[3] = {vertexCache_.vertex(corner[0]), vertexCache_.vertex(corner[1]),
-                                         vertexCache_.vertex(corner[2])};
-        const ViewVolumeTest cornerTests[3] = {vertexCache_.viewVolume(corner[0]), vertexCache_.viewVolume(corner[1]),
-                                                 vertexCache_.viewVolume(corner[2])};
-        const int count = setUpTriangle(setup, corners, cornerTests, clipPlanes_, clipBuffers, polygon);
+        const int count = setUpTriangle(setup, vertexCache_.corners(corner), clipPlanes_, clipBuffers, polygon);
         if (count >= 3) {
             fillPolygon(state_, rows, polygon, count);
         }

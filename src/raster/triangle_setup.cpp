@@ -2,49 +2,55 @@
 
 #include <algorithm>
 
+#include "raster/vertex_projection.h"
+
 namespace swr {
 
-int setUpTriangle(const TriangleSetup& setup, const float* const (&corners)[3],
-                  const ViewVolumeTest (&cornerTests)[3],
-                  ClipPlane (&planes)[CLIP_PLANE_COUNT], float (&clipBuffers)[2][CLIP_BUFFER_FLOATS],
-                  float* projected)
+namespace {
+
+// The three corners of a triangle inside the view volume after replayInsideClipping (which only
+// turns negative zeros positive, so every float is still finite), through projectFiniteVertex.
+// That reads and writes whole padded blocks: zeros after the last corner give its padding a
+// value, and each block's padding is overwritten by the next corner.
+void projectReplayedTriangle(const TriangleSetup& setup, float* triangle, float* projected)
 {
     const int size = setup.vertexSize;
-
-    // Determinant of the rows (x, y, w): negative for corners running clockwise on screen.
-    const float* v0 = corners[0];
-    const float* v1 = corners[1];
-    const float* v2 = corners[2];
-    const float det = (v1[0] * v2[1] - v1[1] * v2[0]) * v0[3] - (v0[0] * v2[1] - v0[1] * v2[0]) * v1[3] -
-                      (v0[1] * v1[0] - v0[0] * v1[1]) * v2[3];
-    if (!(det < 0.0f)) {
-        return 0;
+    static_assert(2 * MAX_VERTEX_OUTPUT_SIZE + MAX_VERTEX_OUTPUT_SIZE <= CLIP_BUFFER_FLOATS);
+    std::fill_n(triangle + 3 * size, MAX_VERTEX_OUTPUT_SIZE - size, 0.0f);
+    for (int k = 0; k < 3; ++k) {
+        projectFiniteVertex(setup.viewport, size, triangle + k * size, projected + k * size);
     }
+}
 
-    const ViewVolumeTest inside = setup.fastPaths ? combineViewVolume(cornerTests[0], cornerTests[1], cornerTests[2])
-                                                      : ViewVolumeTest::NeedsClipping;
+} // namespace
+
+int setUpTriangleSlowly(const TriangleSetup& setup, const TriangleCorners& corners, ViewVolumeTest inside,
+                       ClipPlane (&planes)[CLIP_PLANE_COUNT], float (&clipBuffers)[2][CLIP_BUFFER_FLOATS],
+                       float* projected)
+{
+    const int size = setup.vertexSize;
     if (inside == ViewVolumeTest::Inside) {
-        // Clipping would return the corners unchanged: project them straight from the cache.
+        // Clipping would return the corners unchanged.
         for (int k = 0; k < 3; ++k) {
-            projectVertex(setup.viewport, size, corners[k], projected + k * size);
+            projectVertex(setup.viewport, size, corners.shaded[k], projected + k * size);
         }
         return 3;
     }
 
     float* triangle = clipBuffers[0];
     for (int k = 0; k < 3; ++k) {
-        std::copy_n(corners[k], size, triangle + k * size);
+        std::copy_n(corners.shaded[k], size, triangle + k * size);
     }
-    float* polygon = triangle;
-    int count = 3;
     if (inside == ViewVolumeTest::InsideWithNegativeZero) {
         replayInsideClipping(triangle, size);
-    } else {
-        float* buffers[2] = {clipBuffers[0], clipBuffers[1]};
-        count = clipPolygon(planes, buffers, 3, size, polygon);
-        if (count < 3) {
-            return 0;
-        }
+        projectReplayedTriangle(setup, triangle, projected);
+        return 3;
+    }
+    float* polygon = triangle;
+    float* buffers[2] = {clipBuffers[0], clipBuffers[1]};
+    const int count = clipPolygon(planes, buffers, 3, size, polygon);
+    if (count < 3) {
+        return 0;
     }
     for (int i = 0; i < count; ++i) {
         projectVertex(setup.viewport, size, polygon + i * size, projected + i * size);

@@ -1,6 +1,9 @@
 #include "raster/vertex_cache.h"
 
 #include <algorithm>
+#include <cstring>
+
+#include "raster/vertex_projection.h"
 
 namespace swr {
 
@@ -30,7 +33,7 @@ uint32_t VertexCache::markUsed(const uint16_t* indices, size_t count)
 }
 
 void VertexCache::shadeMarked(const VertexShader& shader, const uint8_t* vertexBase, int32_t stride, uint32_t first,
-                              uint32_t last)
+                              uint32_t last, const Mat4& viewport)
 {
     const void* records[VertexShader::MAX_BATCH];
     float* outs[VertexShader::MAX_BATCH];
@@ -40,7 +43,11 @@ void VertexCache::shadeMarked(const VertexShader& shader, const uint8_t* vertexB
     const auto shadeBatch = [&] {
         shader.processBatch(records, outs, count);
         for (int i = 0; i < count; ++i) {
-            viewVolume_[indices[i]] = testVertexViewVolume(outs[i], size);
+            const ViewVolumeTest test = testPaddedVertexViewVolume(outs[i]);
+            viewVolume_[indices[i]] = test;
+            if (test == ViewVolumeTest::Inside) {
+                projectFiniteVertex(viewport, size, outs[i], entries_[indices[i]].projected);
+            }
         }
         count = 0;
     };
@@ -50,6 +57,9 @@ void VertexCache::shadeMarked(const VertexShader& shader, const uint8_t* vertexB
         }
         records[count] = vertexBase + static_cast<ptrdiff_t>(stride) * index;
         outs[count] = entries_[index].floats;
+        // The test and the projection read the entry's floats whole: the padding past the
+        // shader's output is zero (a fixed-size fill, then the shader writes its floats).
+        std::memset(outs[count], 0, sizeof(Entry::floats));
         indices[count] = index;
         if (++count == VertexShader::MAX_BATCH) {
             shadeBatch();

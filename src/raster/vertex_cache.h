@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <memory>
 
+#include "math/mat4.h"
 #include "raster/clipper.h"
 #include "raster/shader.h"
+#include "raster/triangle_setup.h"
 
 namespace swr {
 
@@ -17,33 +19,35 @@ public:
     // Starts a draw: every entry counts as not yet shaded.
     void beginDraw();
 
-    // Shades the vertex of this index unless this draw already has.
-    void shade(const VertexShader& shader, const uint8_t* vertexBase, int32_t stride, uint16_t index)
-    {
-        if (stamp_[index] != drawNumber_) {
-            shader.process(vertexBase + static_cast<ptrdiff_t>(stride) * index, entries_[index].floats);
-            viewVolume_[index] = testVertexViewVolume(entries_[index].floats, shader.outputSize());
-            stamp_[index] = drawNumber_;
-        }
-    }
-
-    // For a draw shaded in parallel: marks every index of the list as used by this draw and
-    // returns one more than the highest.
+    // Marks every index of the list as used by this draw and returns one more than the highest.
     uint32_t markUsed(const uint16_t* indices, size_t count);
     // Shades the marked vertices first <= index < last (ranges may run on different threads), in
-    // batches through the shader's processBatch.
+    // batches through the shader's processBatch, tests each against the view volume and projects
+    // those inside through viewport.
     void shadeMarked(const VertexShader& shader, const uint8_t* vertexBase, int32_t stride, uint32_t first,
-                     uint32_t last);
+                     uint32_t last, const Mat4& viewport);
 
-    const float* vertex(uint16_t index) const { return entries_[index].floats; }
-    // The shaded vertex's place against the view volume (testVertexViewVolume).
-    ViewVolumeTest viewVolume(uint16_t index) const { return viewVolume_[index]; }
+    // The triangle of these three shaded indices, for set-up.
+    TriangleCorners corners(const uint16_t* index) const
+    {
+        TriangleCorners corners;
+        for (int k = 0; k < 3; ++k) {
+            const Entry& entry = entries_[index[k]];
+            corners.shaded[k] = entry.floats;
+            corners.viewVolume[k] = viewVolume_[index[k]];
+            corners.projected[k] = entry.projected;
+        }
+        return corners;
+    }
 
 private:
     static constexpr size_t ENTRIES = 65536;
-    // One cache line per entry: threads shading neighbouring ranges never share a line.
+    // Whole cache lines per entry: threads shading neighbouring ranges never share a line. The
+    // projection (projectFiniteVertex) is written only for vertices inside the view volume, the
+    // only ones whose triangles read it.
     struct alignas(64) Entry {
         float floats[MAX_VERTEX_OUTPUT_SIZE];
+        float projected[MAX_VERTEX_OUTPUT_SIZE];
     };
     std::unique_ptr<Entry[]> entries_;
     std::unique_ptr<ViewVolumeTest[]> viewVolume_;

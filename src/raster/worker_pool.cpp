@@ -162,10 +162,14 @@ void WorkerPool::workerLoop(int worker, uint32_t seen)
 {
     for (;;) {
         waitForChange(step_, seen);
+        // The step before the stop flag: the destructor sets the flag and then moves the step on,
+        // so a step read here that includes that move also shows the flag. Read the other way
+        // round, a worker could see the flag still clear, take the final step as seen and wait
+        // for another that never comes.
+        seen = step_.load(std::memory_order_acquire);
         if (stopping_.load(std::memory_order_acquire)) {
             return;
         }
-        seen = step_.load(std::memory_order_acquire);
         // Threads beyond the run's chosen count sit this step out.
         if (worker <= helpers_.load(std::memory_order_acquire)) {
             runTasks(seen);

@@ -27,6 +27,8 @@ public:
 
     int32_t outputSize() const override { return OUTPUT_SIZE; }
     void process(const void* vertex, float* out) const override;
+    // Four vertices per vector where the build has four-float lanes, each lane as process.
+    void processBatch(const void* const* records, float* const* outs, int count) const override;
 };
 
 // Diffuse from the texture (no ambient term) plus a white specular highlight.

@@ -1,6 +1,10 @@
 // The demo's shader pair: the vertex layout it writes and the lighting extremes of the pixel
 // shader.
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <vector>
 
 #include "math/mat4.h"
 #include "shaders/phong_shaders.h"
@@ -27,6 +31,75 @@ TEST(PhongVertexShader, WritesClipPositionDirectionsNormalAndTexCoord)
         EXPECT_FLOAT_EQ(out[i], expected[i]) << i;
     }
     EXPECT_EQ(out[15], 123.0f) << "writes 15 floats only";
+}
+
+// Floats that every lane must carry through as the one-vertex code does.
+float awkwardFloat(std::mt19937& random)
+{
+    static const float specials[] = {0.0f,
+                                     -0.0f,
+                                     std::numeric_limits<float>::infinity(),
+                                     -std::numeric_limits<float>::infinity(),
+                                     std::numeric_limits<float>::quiet_NaN(),
+                                     std::numeric_limits<float>::denorm_min(),
+                                     1e30f,
+                                     -1e-30f};
+    std::uniform_int_distribution<int> pick(0, 15);
+    const int choice = pick(random);
+    if (choice < 8) {
+        return specials[choice];
+    }
+    return std::uniform_real_distribution<float>(-4.0f, 4.0f)(random);
+}
+
+// The same bits, or both NaN: which of two NaN operands a sum returns (and so the sign of the
+// NaN) depends on the order the compiler gives the operands of a commutative operation, which
+// may differ between the one-vertex and the vector code; every NaN takes the same road later.
+bool sameFloat(float a, float b)
+{
+    return std::memcmp(&a, &b, sizeof(a)) == 0 || (std::isnan(a) && std::isnan(b));
+}
+
+TEST(PhongVertexShader, BatchesGiveTheBitsOfOneVertexAtATime)
+{
+    std::mt19937 random(21);
+    PhongVertexShader shader;
+    shader.eyePosition = Vec3(0.5f, -1.0f, -6.0f);
+    shader.lightPosition = Vec3(3.0f, 5.0f, -2.0f);
+    shader.worldViewProjection = perspectiveLH(1.6f, 0.9f, 0.5f, 40.0f) * translation(Vec3(0.25f, -0.5f, 7.0f));
+    constexpr int MAX = VertexShader::MAX_BATCH;
+    for (int round = 0; round < 200; ++round) {
+        const int count = 1 + round % MAX;
+        // Records one byte apart from alignment, as a vertex buffer with an odd stride has them.
+        std::vector<unsigned char> bytes(1 + MAX * 8 * sizeof(float));
+        const void* records[MAX];
+        for (int i = 0; i < count; ++i) {
+            records[i] = bytes.data() + 1 + i * 8 * sizeof(float);
+            for (int k = 0; k < 8; ++k) {
+                const float value = round % 3 == 0 ? awkwardFloat(random) : std::uniform_real_distribution<float>(-4.0f, 4.0f)(random);
+                std::memcpy(bytes.data() + 1 + (i * 8 + k) * sizeof(float), &value, sizeof(value));
+            }
+        }
+        float batched[MAX][16];
+        float single[MAX][16];
+        float* outs[MAX];
+        for (int i = 0; i < MAX; ++i) {
+            std::fill_n(batched[i], 16, 77.0f);
+            std::fill_n(single[i], 16, 77.0f);
+            outs[i] = batched[i];
+        }
+        shader.processBatch(records, outs, count);
+        for (int i = 0; i < count; ++i) {
+            shader.process(records[i], single[i]);
+        }
+        for (int i = 0; i < MAX; ++i) {
+            for (int k = 0; k < 16; ++k) {
+                EXPECT_TRUE(sameFloat(batched[i][k], single[i][k]))
+                    << "round " << round << ", " << count << " records, record " << i << ", float " << k << ": "
+                    << batched[i][k] << " vs " << single[i][k];
+            }
+        }
+    }
 }
 
 class PhongPixel : public testing::Test {

@@ -1,5 +1,5 @@
-// The vertex stage: each index a draw uses is shaded once, and a shared draw hands the vertices
-// to the shader's batched routine.
+// The vertex stage: each index a draw uses is shaded once, handed to the shader's batched
+// routine, on one thread as on several.
 #include <atomic>
 #include <random>
 #include <vector>
@@ -31,7 +31,7 @@ public:
     mutable std::atomic<int> batched{0};
 };
 
-TEST(VertexCache, EveryUsedVertexIsShadedOnceAndSharedDrawsBatchThem)
+TEST(VertexCache, EveryUsedVertexIsShadedOnceInBatches)
 {
     // 100 vertices, of which the index list uses the even ones, each many times.
     std::mt19937 random(4);
@@ -51,8 +51,8 @@ TEST(VertexCache, EveryUsedVertexIsShadedOnceAndSharedDrawsBatchThem)
         device.raster.setThreadCount(threads);
         device.raster.setVertexShader(&shader);
         device.draw(vertices, indices);
-        EXPECT_EQ(shader.singles.load() + shader.batched.load(), 50) << threads << " threads";
-        EXPECT_EQ(shader.batched.load(), threads > 1 ? 50 : 0) << threads << " threads";
+        EXPECT_EQ(shader.singles.load(), 0) << threads << " threads";
+        EXPECT_EQ(shader.batched.load(), 50) << threads << " threads";
     }
 }
 

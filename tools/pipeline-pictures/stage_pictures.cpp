@@ -125,10 +125,12 @@ int drawPolygons(Program& program, Surface& picture, int scale)
                     continue;
                 }
                 auto& buffers = *reinterpret_cast<float(*)[2][CLIP_BUFFER_FLOATS]>(clipBuffers.data());
-                const ViewVolumeTest cornerTests[3] = {testVertexViewVolume(corners[0], size),
-                                                       testVertexViewVolume(corners[1], size),
-                                                       testVertexViewVolume(corners[2], size)};
-                const int count = setUpTriangle(setup, corners, cornerTests, planes, buffers, polygon.data());
+                const TriangleCorners triangle{{corners[0], corners[1], corners[2]},
+                                               {testVertexViewVolume(corners[0], size),
+                                                testVertexViewVolume(corners[1], size),
+                                                testVertexViewVolume(corners[2], size)},
+                                               {nullptr, nullptr, nullptr}};
+                const int count = setUpTriangle(setup, triangle, planes, buffers, polygon.data());
                 nearCuts += (count >= 3 && pass == Cut::NearPlane) ? 1 : 0;
                 for (int k = 0; k < count && count >= 3; ++k) {
                     const float* from = polygon.data() + static_cast<size_t>(size) * static_cast<size_t>(k);
