@@ -111,30 +111,28 @@ private:
 
 namespace span_detail {
 
-// Float k of pixel j, held in lanesOf[block][j] (the block's four floats of the pixel), turned
-// into byFloat[k]: float k of the run's pixels.
+// The block's floats of the run's pixels, held pixel by pixel in lanesOf[block][j] (the block's
+// four floats of pixel j), turned into byFloat[k]: float k of the run's pixels.
 template <int Size, int Blocks, int Run, typename Lane>
-[[gnu::always_inline]] inline void turnRun(const F32x4 (&lanesOf)[Blocks][Run], Lane (&byFloat)[Size])
+[[gnu::always_inline]] inline void turnBlock(const F32x4 (&lanesOf)[Blocks][Run], int block, Lane (&byFloat)[Size])
 {
-    for (int block = 0; block < Blocks; ++block) {
-        const int first = std::min(4 * block, Size - 4);
-        F32x4 a = lanesOf[block][0], b = lanesOf[block][1], c = lanesOf[block][2], d = lanesOf[block][3];
-        transpose(a, b, c, d);
-        if constexpr (Run == 4) {
-            byFloat[first] = a;
-            byFloat[first + 1] = b;
-            byFloat[first + 2] = c;
-            byFloat[first + 3] = d;
-        } else {
+    const int first = std::min(4 * block, Size - 4);
+    F32x4 a = lanesOf[block][0], b = lanesOf[block][1], c = lanesOf[block][2], d = lanesOf[block][3];
+    transpose(a, b, c, d);
+    if constexpr (Run == 4) {
+        byFloat[first] = a;
+        byFloat[first + 1] = b;
+        byFloat[first + 2] = c;
+        byFloat[first + 3] = d;
+    } else {
 #if SWR_LANES_AVX2
-            F32x4 e = lanesOf[block][4], f = lanesOf[block][5], g = lanesOf[block][6], h = lanesOf[block][7];
-            transpose(e, f, g, h);
-            byFloat[first] = joinLanes(a, e);
-            byFloat[first + 1] = joinLanes(b, f);
-            byFloat[first + 2] = joinLanes(c, g);
-            byFloat[first + 3] = joinLanes(d, h);
+        F32x4 e = lanesOf[block][4], f = lanesOf[block][5], g = lanesOf[block][6], h = lanesOf[block][7];
+        transpose(e, f, g, h);
+        byFloat[first] = joinLanes(a, e);
+        byFloat[first + 1] = joinLanes(b, f);
+        byFloat[first + 2] = joinLanes(c, g);
+        byFloat[first + 3] = joinLanes(d, h);
 #endif
-        }
     }
 }
 
@@ -148,13 +146,17 @@ template <typename Pixels>
 [[gnu::always_inline]] inline void SpanBatch<Shader, Lane>::shadeRun(const F32x4 (&lanesOf)[BLOCKS][RUN],
                                                                      int laneCount, const Pixels& pixels) const
 {
+    // The first block (position, depth, 1/w) decides whether the pixels are hidden; the varyings'
+    // blocks are turned only for runs with a pixel to shade.
     Lane byFloat[SIZE];
-    span_detail::turnRun<SIZE>(lanesOf, byFloat);
-
+    span_detail::turnBlock<SIZE>(lanesOf, 0, byFloat);
     const PixelDepth<Lane> pixel = pixelDepth(byFloat[2], byFloat[3]);
     const int visible = span_detail::visibleLanes(pixel.depth, pixels, laneCount);
     if (visible == 0) {
         return;
+    }
+    for (int block = 1; block < BLOCKS; ++block) {
+        span_detail::turnBlock<SIZE>(lanesOf, block, byFloat);
     }
 
     Lane in[SIZE - 4];
