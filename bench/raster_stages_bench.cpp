@@ -12,6 +12,7 @@
 #include "bench_scene.h"
 #include "raster/clipper.h"
 #include "shaders/phong_shaders.h"
+#include "raster/polygon_fill.h"
 #include "raster/polygon_walk.h"
 #include "raster/span_shading.h"
 #include "raster/rasterizer.h"

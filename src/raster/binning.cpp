@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "raster/polygon_fill.h"
 #include "raster/polygon_walk.h"
 
 namespace swr {

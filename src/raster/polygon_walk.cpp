@@ -1,21 +1,6 @@
 #include "raster/polygon_walk.h"
 
-#include "raster/span_routine.h"
-#include "raster/span_shading.h"
-
 namespace swr {
-
-namespace {
-
-// The spans of a polygon drawn one pixel at a time through the shader interface.
-struct OnePixelSpans {
-    const RenderState& state;
-
-    void draw(int y, const float* left, const float* right) { drawSpan(state, y, left, right); }
-    void finish() {}
-};
-
-} // namespace
 
 bool polygonRows(const float* vertices, int count, int vertexSize, int32_t& firstRow, int32_t& endRow)
 {
@@ -26,15 +11,6 @@ bool polygonRows(const float* vertices, int count, int vertexSize, int32_t& firs
     firstRow = polygon.minY;
     endRow = polygon.maxY;
     return firstRow < endRow;
-}
-
-void fillPolygon(const RenderState& state, RowRange rows, const float* vertices, int count)
-{
-    if (state.spanRoutine != nullptr && state.spanRoutine->accepts(state)) {
-        state.spanRoutine->fillPolygon(state, rows, vertices, count);
-        return;
-    }
-    walkPolygon<ANY_SIZE>(state, rows, vertices, count, OnePixelSpans{state});
 }
 
 } // namespace swr

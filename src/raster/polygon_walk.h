@@ -20,11 +20,7 @@ namespace swr {
 // The largest polygon the filler accepts (a clip buffer of 4-float vertices).
 constexpr int MAX_POLYGON_VERTICES = 64;
 
-// vertices: count polygon vertices in clockwise screen order (3 <= count <= MAX_POLYGON_VERTICES).
-// Only rows within rows are drawn. Takes the bound shader's span routine where the state allows.
-void fillPolygon(const RenderState& state, RowRange rows, const float* vertices, int count);
-
-// The rows fillPolygon draws for this polygon, firstRow <= y < endRow (before any band or row
+// The rows fillPolygon (polygon_fill.h) draws for this polygon, firstRow <= y < endRow (before any band or row
 // limits); false when it draws none.
 bool polygonRows(const float* vertices, int count, int vertexSize, int32_t& firstRow, int32_t& endRow);
 

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "raster/float_convert.h"
+#include "raster/polygon_fill.h"
 #include "raster/polygon_walk.h"
 #include "raster/triangle_setup.h"
 #include "surface/painter.h"

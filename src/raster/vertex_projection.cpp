@@ -2,7 +2,6 @@
 
 #include "raster/lanes.h"
 #include "raster/shader.h"
-#include "raster/triangle_setup.h"
 
 namespace swr {
 

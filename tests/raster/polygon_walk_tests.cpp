@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "raster/polygon_fill.h"
 #include "raster/polygon_walk.h"
 #include "raster/span_shading.h"
 #include "raster_test_support.h"
