@@ -12,6 +12,7 @@
 #include "raster/pixel_snap.h"
 #include "raster/render_state.h"
 #include "raster/shader.h"
+#include "raster/span_reciprocals.h"
 #include "raster/vertex_lerp.h"
 #include "surface/surface.h"
 
@@ -92,7 +93,16 @@ inline void lerpFixed(const float* a, const float* b, float* out, float t)
 struct Chain {
     int start;
     int end;
-    int32_t height;
+    int32_t height = 0;
+    double inverseHeight = 0.0;
+
+    void measure(const int32_t* py)
+    {
+        height = py[end] - py[start] + 1;
+        inverseHeight = 1.0 / static_cast<double>(height);
+    }
+    // How far row y lies down the edge, (y - first row) / height.
+    float fraction(int32_t y, const int32_t* py) const { return edgeFraction(y - py[start], height, inverseHeight); }
 };
 
 // Walks the polygon's rows and hands each row's span to spans.draw(y, left, right), then calls
@@ -126,20 +136,20 @@ void walkPolygon(const RenderState& state, RowRange rows, const float* vertices,
     // A horizontal top edge: the backward chain starts at its left end, the forward chain at its
     // right end.
     const int top = polygon.top;
-    Chain left{top, backward(top), 0};
+    Chain left{top, backward(top)};
     for (int steps = 0; steps < count - 1 && py[left.start] == py[left.end] && px[left.start] >= px[left.end];
          ++steps) {
         left.start = left.end;
         left.end = backward(left.end);
     }
-    Chain right{top, forward(top), 0};
+    Chain right{top, forward(top)};
     for (int steps = 0; steps < count - 1 && py[right.start] == py[right.end] && px[right.start] <= px[right.end];
          ++steps) {
         right.start = right.end;
         right.end = forward(right.end);
     }
-    left.height = py[left.end] - py[left.start] + 1;
-    right.height = py[right.end] - py[right.start] + 1;
+    left.measure(py);
+    right.measure(py);
 
     float leftVertex[MAX_VERTEX_OUTPUT_SIZE];
     float rightVertex[MAX_VERTEX_OUTPUT_SIZE];
@@ -150,18 +160,18 @@ void walkPolygon(const RenderState& state, RowRange rows, const float* vertices,
         while (py[left.end] == y) {
             left.start = left.end;
             left.end = backward(left.end);
-            left.height = py[left.end] - py[left.start] + 1;
+            left.measure(py);
         }
         while (py[right.end] == y) {
             right.start = right.end;
             right.end = forward(right.end);
-            right.height = py[right.end] - py[right.start] + 1;
+            right.measure(py);
         }
         if (y < rowBegin) {
             continue;
         }
-        const float leftT = static_cast<float>(y - py[left.start]) / static_cast<float>(left.height);
-        const float rightT = static_cast<float>(y - py[right.start]) / static_cast<float>(right.height);
+        const float leftT = left.fraction(y, py);
+        const float rightT = right.fraction(y, py);
         if constexpr (Size != ANY_SIZE) {
             lerpFixed<Size>(vertices + left.start * size, vertices + left.end * size, leftVertex, leftT);
             lerpFixed<Size>(vertices + right.start * size, vertices + right.end * size, rightVertex, rightT);

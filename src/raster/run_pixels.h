@@ -118,13 +118,9 @@ inline int visibleLanes(Int depth, const Pixels& pixels, int laneCount)
     const __m128i signFlip = _mm_set1_epi16(static_cast<int16_t>(0x8000));
     const __m128i hidden = _mm_cmpgt_epi16(_mm_xor_si128(low16Bits(depth), signFlip),
                                            _mm_xor_si128(storedDepths<Run>(pixels, laneCount), signFlip));
-    // One bit per pixel from the 16-bit lane mask.
-    const int hiddenBits = _mm_movemask_epi8(hidden);
-    int visible = 0;
-    for (int j = 0; j < Run; ++j) {
-        visible |= ((hiddenBits >> (2 * j)) & 1) == 0 ? 1 << j : 0;
-    }
-    return visible & ((1 << laneCount) - 1);
+    // One bit per pixel: the 16-bit lane masks narrowed to bytes (all ones or all zeros stay so).
+    const int hiddenBits = _mm_movemask_epi8(_mm_packs_epi16(hidden, hidden)) & 0xFF;
+    return ~hiddenBits & ((1 << laneCount) - 1);
 }
 
 template <int Run, typename Int, typename Pixels>

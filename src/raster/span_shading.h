@@ -15,6 +15,7 @@
 #include "raster/pixel_write.h"
 #include "raster/render_state.h"
 #include "raster/run_pixels.h"
+#include "raster/span_reciprocals.h"
 #include "raster/shader.h"
 #include "surface/surface.h"
 
@@ -43,7 +44,7 @@ inline bool locateSpan(const Surface& surface, const float* left, const float* r
     }
     // The step divides by the pixel count plus one, so the last pixel stays short of the
     // right end's values, as along the edges.
-    span.inverse = 1.0f / static_cast<float>(static_cast<int64_t>(xb) - xa + 1);
+    span.inverse = reciprocalOf(static_cast<int64_t>(xb) - xa + 1);
     // Confine the span to the surface. Clipping keeps real spans inside; only numerically
     // hostile geometry gets here, so entering late need not reproduce the stepping exactly.
     span.x = std::max(xa, 0);
@@ -62,6 +63,19 @@ inline void startSpan(Value left, Value right, float inverse, int32_t skipped, V
     current = left;
     if (skipped > 0) {
         current = current + step * broadcast<Value>(static_cast<float>(skipped));
+    }
+}
+
+// Asks for the pixels below the span's ends to be brought into the cache: the next row's span
+// of the polygon lies about there, and reading a depth from memory would otherwise stall its
+// test.
+inline void prefetchNextRow(const Surface& color, const Surface& depth, const SpanPixels& span, int y)
+{
+    if (y + 1 < depth.height()) {
+        __builtin_prefetch(depth.pixelAddress(span.x, y + 1), 1);
+        __builtin_prefetch(color.pixelAddress(span.x, y + 1), 1);
+        __builtin_prefetch(depth.pixelAddress(span.end - 1, y + 1), 1);
+        __builtin_prefetch(color.pixelAddress(span.end - 1, y + 1), 1);
     }
 }
 
@@ -191,6 +205,7 @@ void SpanBatch<Shader, Lane>::draw(int y, const float* left, const float* right)
     int32_t x = span.x;
     Pixel16* colorPixel = state_.colorSurface->pixelAddress(x, y);
     Pixel16* depthPixel = state_.depthSurface->pixelAddress(x, y);
+    prefetchNextRow(*state_.colorSurface, *state_.depthSurface, span, y);
     for (; span.end - x >= RUN; x += RUN, colorPixel += RUN, depthPixel += RUN) {
         F32x4 lanesOf[BLOCKS][RUN];
         for (int j = 0; j < RUN; ++j) {
@@ -201,17 +216,27 @@ void SpanBatch<Shader, Lane>::draw(int y, const float* left, const float* right)
         }
         shadeRun(lanesOf, RUN, span_detail::RowOfPixels<RUN>{colorPixel, depthPixel});
     }
-    for (; x < span.end; ++x, ++colorPixel, ++depthPixel) {
-        for (int block = 0; block < BLOCKS; ++block) {
-            storeLanes(queued_[block][queuedCount_], pixel[block]);
-            pixel[block] = pixel[block] + step[block];
+    // The last pixels join the queue, which is shaded whenever it holds a full run. The count
+    // stays local so that the copying loop keeps the span's floats in registers.
+    int queued = queuedCount_;
+    while (x < span.end) {
+        const int taken = std::min(span.end - x, RUN - queued);
+        for (int i = 0; i < taken; ++i, ++queued, ++colorPixel, ++depthPixel) {
+            for (int block = 0; block < BLOCKS; ++block) {
+                storeLanes(queued_[block][queued], pixel[block]);
+                pixel[block] = pixel[block] + step[block];
+            }
+            queuedColor_[queued] = colorPixel;
+            queuedDepth_[queued] = depthPixel;
         }
-        queuedColor_[queuedCount_] = colorPixel;
-        queuedDepth_[queuedCount_] = depthPixel;
-        if (++queuedCount_ == RUN) {
+        x += taken;
+        if (queued == RUN) {
+            queuedCount_ = RUN;
             finish();
+            queued = 0;
         }
     }
+    queuedCount_ = queued;
 }
 
 template <typename Shader, typename Lane>

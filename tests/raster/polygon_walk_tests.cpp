@@ -1,10 +1,12 @@
 // Scan conversion: chain starts, the half-open rows and spans, the interpolation parameters
 // (height and width plus one), and confinement of rows and spans to the buffers.
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "raster/polygon_fill.h"
 #include "raster/polygon_walk.h"
+#include "raster/span_reciprocals.h"
 #include "raster/span_shading.h"
 #include "raster_test_support.h"
 
@@ -223,6 +225,51 @@ TEST(FillPolygon, NonFiniteOrHugeCoordinatesStayInside)
     std::vector<float> wide = {-1e12f, 1.0f, nan, nan, 1e12f, 1.0f, 0.5f, 0.0f, 0.0f, 4.0f, inf, 1.0f};
     fillPolygon(fill.target, fill.rows, wide.data(), 3);
     SUCCEED();
+}
+
+// The walk and the spans take their divisions from a table and from one reciprocal per edge:
+// every result must be the float division's, bit for bit.
+float dividedAtRunTime(float numerator, float denominator)
+{
+    volatile float divisor = denominator;
+    return numerator / divisor;
+}
+
+bool sameBits(float a, float b)
+{
+    return std::memcmp(&a, &b, sizeof(float)) == 0;
+}
+
+TEST(SpanReciprocals, TableAndBeyondGiveTheDivision)
+{
+    for (int64_t n = 1; n <= TABLED_RECIPROCALS + 100; ++n) {
+        ASSERT_TRUE(sameBits(reciprocalOf(n), dividedAtRunTime(1.0f, static_cast<float>(n)))) << n;
+    }
+}
+
+TEST(SpanReciprocals, EdgeFractionGivesTheDivision)
+{
+    const auto check = [](int32_t rows, int32_t height) {
+        const float expected = dividedAtRunTime(static_cast<float>(rows), static_cast<float>(height));
+        ASSERT_TRUE(sameBits(edgeFraction(rows, height, 1.0 / static_cast<double>(height)), expected))
+            << rows << " / " << height;
+    };
+    // Every row of every edge up to 2048 rows (and a row either side).
+    for (int32_t height = 1; height <= 2048; ++height) {
+        for (int32_t rows = -1; rows <= height; ++rows) {
+            check(rows, height);
+        }
+    }
+    // Near the limit of the double product, both sides, and past it; a zero height.
+    const int32_t limit = EXACT_ROW_LIMIT;
+    for (const int32_t height : {limit - 3, limit - 1, limit, limit + 1, 3 * limit}) {
+        for (const int32_t rows : {0, 1, 7, limit / 3, limit - 2, height - 1, -(limit - 1), -limit}) {
+            check(rows, height);
+        }
+    }
+    for (const int32_t rows : {-5, 0, 5}) {
+        check(rows, 0);
+    }
 }
 
 // Chain tests through the whole device: vertices at exact pixel positions on a 32 x 32 target.
