@@ -55,14 +55,19 @@ void BandBinning::draw(WorkerPool& pool, int threads, const BinnedDraw& draw)
         },
         threads);
 
+    // The bands with polygons, those with the most first: a thread that takes a light band last
+    // finishes soon after the others, where a heavy band taken last would keep them waiting.
+    size_t polygonsIn[MAX_BANDS] = {};
     for (int band = 0; band < job.bands; ++band) {
         for (int share = 0; share < job.shares; ++share) {
-            if (!shares_[static_cast<size_t>(share)].bins[band].empty()) {
-                job.filledBand[job.filledBands++] = band;
-                break;
-            }
+            polygonsIn[band] += shares_[static_cast<size_t>(share)].bins[band].size();
+        }
+        if (polygonsIn[band] > 0) {
+            job.filledBand[job.filledBands++] = band;
         }
     }
+    std::stable_sort(job.filledBand, job.filledBand + job.filledBands,
+                     [&polygonsIn](int a, int b) { return polygonsIn[a] > polygonsIn[b]; });
     pool.run(
         job.filledBands,
         [this, shared](int index, int) {

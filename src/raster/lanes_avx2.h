@@ -58,6 +58,23 @@ inline F32x8 joinLanes(F32x4 low, F32x4 high)
 {
     return {_mm256_set_m128(high.v, low.v)};
 }
+// Lanes 0-3.
+inline F32x4 lowLanes(F32x8 value)
+{
+    return {_mm256_castps256_ps128(value.v)};
+}
+// Transposes lanes 0-3 of a, b, c, d as a 4 x 4 matrix, and lanes 4-7 as another.
+inline void transposeHalves(F32x8& a, F32x8& b, F32x8& c, F32x8& d)
+{
+    const __m256 ab0 = _mm256_unpacklo_ps(a.v, b.v);
+    const __m256 ab1 = _mm256_unpackhi_ps(a.v, b.v);
+    const __m256 cd0 = _mm256_unpacklo_ps(c.v, d.v);
+    const __m256 cd1 = _mm256_unpackhi_ps(c.v, d.v);
+    a.v = _mm256_shuffle_ps(ab0, cd0, _MM_SHUFFLE(1, 0, 1, 0));
+    b.v = _mm256_shuffle_ps(ab0, cd0, _MM_SHUFFLE(3, 2, 3, 2));
+    c.v = _mm256_shuffle_ps(ab1, cd1, _MM_SHUFFLE(1, 0, 1, 0));
+    d.v = _mm256_shuffle_ps(ab1, cd1, _MM_SHUFFLE(3, 2, 3, 2));
+}
 
 inline F32x8 operator+(F32x8 a, F32x8 b)
 {

@@ -103,11 +103,10 @@ inline __m128i storedDepths(const Pixels& pixels, int laneCount)
             return _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels.depth));
         }
     } else {
-        alignas(16) uint16_t stored[8] = {};
-        for (int j = 0; j < laneCount; ++j) {
-            stored[j] = *pixels.depthAt(j);
-        }
-        return _mm_load_si128(reinterpret_cast<const __m128i*>(stored));
+        // Lanes without a place read the first pixel's depth (masked off by the caller). Built in
+        // registers: eight narrow stores read back as one vector would stall the load.
+        const auto at = [&](int j) { return static_cast<int16_t>(*pixels.depthAt(j < laneCount ? j : 0)); };
+        return _mm_setr_epi16(at(0), at(1), at(2), at(3), at(4), at(5), at(6), at(7));
     }
 }
 

@@ -87,9 +87,10 @@ using SpanLane = F32x4;
 // general loop.
 //
 // The span's floats are stepped one pixel after another as in the general loop, held as blocks
-// of four floats (floats 0-3, 4-7, ..., the last block ending at the last float); each run of
-// four or eight pixels is turned so that each vector holds one float of all its pixels and
-// shaded at once, and the last pixels of a span that do not fill a run wait for the next span's.
+// of four floats (floats 0-3, 4-7, ..., the last block ending at the last float). A run of four
+// or eight pixels comes as four quads per block (span_detail below), which one transposition
+// turns into a vector per float holding that float of every pixel of the run; the run is then
+// shaded at once. The last pixels of a span that do not fill a run wait for the next span's.
 // A polygon never covers a pixel twice, so the order in which its pixels are drawn does not
 // matter, but finish must be called before pixels of another polygon are drawn.
 template <typename Shader, typename Lane = SpanLane>
@@ -109,8 +110,7 @@ private:
     static constexpr int BLOCKS = (SIZE + 3) / 4;
     static constexpr int blockStart(int block) { return std::min(4 * block, SIZE - 4); }
     template <typename Pixels>
-    [[gnu::always_inline]] void shadeRun(const F32x4 (&lanesOf)[BLOCKS][RUN], int laneCount,
-                                         const Pixels& pixels) const;
+    [[gnu::always_inline]] void shadeRun(const Lane (&quads)[BLOCKS][4], int laneCount, const Pixels& pixels) const;
 
     const RenderState& state_;
     const Shader& shader_;
@@ -125,52 +125,87 @@ private:
 
 namespace span_detail {
 
-// The block's floats of the run's pixels, held pixel by pixel in lanesOf[block][j] (the block's
-// four floats of pixel j), turned into byFloat[k]: float k of the run's pixels.
-template <int Size, int Blocks, int Run, typename Lane>
-[[gnu::always_inline]] inline void turnBlock(const F32x4 (&lanesOf)[Blocks][Run], int block, Lane (&byFloat)[Size])
+// Quads: the four values per block of four floats that carry a run's pixels. With four lanes,
+// quad j is pixel j's block; with eight, pixel j's block in lanes 0-3 and pixel j + 4's in lanes
+// 4-7. Transposing a block's four quads (each half on its own) leaves float k of every pixel of
+// the run in one vector, in pixel order, without moving floats between the halves.
+inline void transposeQuads(F32x4& a, F32x4& b, F32x4& c, F32x4& d)
+{
+    transpose(a, b, c, d);
+}
+
+// The quad that starts at the pixel whose block is cursor, and the step from one quad to the
+// next (one pixel on).
+template <typename Lane>
+struct QuadStepping;
+
+template <>
+struct QuadStepping<F32x4> {
+    static F32x4 quadAt(F32x4 cursor, F32x4) { return cursor; }
+    static F32x4 quadStep(F32x4 step) { return step; }
+    static F32x4 cursorOf(F32x4 quad) { return quad; }
+    static F32x4 loadQuad(const float* pixel, const float*) { return loadLanes(pixel); }
+};
+
+#if SWR_LANES_AVX2
+inline void transposeQuads(F32x8& a, F32x8& b, F32x8& c, F32x8& d)
+{
+    transposeHalves(a, b, c, d);
+}
+
+template <>
+struct QuadStepping<F32x8> {
+    // The pixel four on is reached by four steps, as the span's serial chain reaches it.
+    static F32x8 quadAt(F32x4 cursor, F32x4 step)
+    {
+        F32x4 fourOn = cursor;
+        for (int i = 0; i < 4; ++i) {
+            fourOn = fourOn + step;
+        }
+        return joinLanes(cursor, fourOn);
+    }
+    static F32x8 quadStep(F32x4 step) { return joinLanes(step, step); }
+    static F32x4 cursorOf(F32x8 quad) { return lowLanes(quad); }
+    static F32x8 loadQuad(const float* pixel, const float* fourOn)
+    {
+        return joinLanes(loadLanes(pixel), loadLanes(fourOn));
+    }
+};
+#endif
+
+// The block's quads turned into byFloat[k]: float k of the run's pixels.
+template <int Size, int Blocks, typename Lane>
+[[gnu::always_inline]] inline void turnBlock(const Lane (&quads)[Blocks][4], int block, Lane (&byFloat)[Size])
 {
     const int first = std::min(4 * block, Size - 4);
-    F32x4 a = lanesOf[block][0], b = lanesOf[block][1], c = lanesOf[block][2], d = lanesOf[block][3];
-    transpose(a, b, c, d);
-    if constexpr (Run == 4) {
-        byFloat[first] = a;
-        byFloat[first + 1] = b;
-        byFloat[first + 2] = c;
-        byFloat[first + 3] = d;
-    } else {
-#if SWR_LANES_AVX2
-        F32x4 e = lanesOf[block][4], f = lanesOf[block][5], g = lanesOf[block][6], h = lanesOf[block][7];
-        transpose(e, f, g, h);
-        byFloat[first] = joinLanes(a, e);
-        byFloat[first + 1] = joinLanes(b, f);
-        byFloat[first + 2] = joinLanes(c, g);
-        byFloat[first + 3] = joinLanes(d, h);
-#endif
-    }
+    Lane a = quads[block][0], b = quads[block][1], c = quads[block][2], d = quads[block][3];
+    transposeQuads(a, b, c, d);
+    byFloat[first] = a;
+    byFloat[first + 1] = b;
+    byFloat[first + 2] = c;
+    byFloat[first + 3] = d;
 }
 
 } // namespace span_detail
 
-// Depth test, shading and writing of a run of pixels whose floats are given pixel by pixel:
-// lanesOf[block][j] holds the block's four floats of pixel j. Only the first laneCount pixels
-// are drawn.
+// Depth test, shading and writing of a run of pixels given as quads. Only the first laneCount
+// pixels are drawn.
 template <typename Shader, typename Lane>
 template <typename Pixels>
-[[gnu::always_inline]] inline void SpanBatch<Shader, Lane>::shadeRun(const F32x4 (&lanesOf)[BLOCKS][RUN],
-                                                                     int laneCount, const Pixels& pixels) const
+[[gnu::always_inline]] inline void SpanBatch<Shader, Lane>::shadeRun(const Lane (&quads)[BLOCKS][4], int laneCount,
+                                                                     const Pixels& pixels) const
 {
     // The first block (position, depth, 1/w) decides whether the pixels are hidden; the varyings'
     // blocks are turned only for runs with a pixel to shade.
     Lane byFloat[SIZE];
-    span_detail::turnBlock<SIZE>(lanesOf, 0, byFloat);
+    span_detail::turnBlock<SIZE>(quads, 0, byFloat);
     const PixelDepth<Lane> pixel = pixelDepth(byFloat[2], byFloat[3]);
     const int visible = span_detail::visibleLanes(pixel.depth, pixels, laneCount);
     if (visible == 0) {
         return;
     }
     for (int block = 1; block < BLOCKS; ++block) {
-        span_detail::turnBlock<SIZE>(lanesOf, block, byFloat);
+        span_detail::turnBlock<SIZE>(quads, block, byFloat);
     }
 
     Lane in[SIZE - 4];
@@ -190,10 +225,12 @@ template <typename Pixels>
 template <typename Shader, typename Lane>
 void SpanBatch<Shader, Lane>::draw(int y, const float* left, const float* right)
 {
+    using Stepping = span_detail::QuadStepping<Lane>;
     SpanPixels span;
     if (!locateSpan(*state_.colorSurface, left, right, span)) {
         return;
     }
+    // The cursor: the current pixel's floats, block by block.
     F32x4 pixel[BLOCKS];
     F32x4 step[BLOCKS];
     for (int block = 0; block < BLOCKS; ++block) {
@@ -206,15 +243,33 @@ void SpanBatch<Shader, Lane>::draw(int y, const float* left, const float* right)
     Pixel16* colorPixel = state_.colorSurface->pixelAddress(x, y);
     Pixel16* depthPixel = state_.depthSurface->pixelAddress(x, y);
     prefetchNextRow(*state_.colorSurface, *state_.depthSurface, span, y);
-    for (; span.end - x >= RUN; x += RUN, colorPixel += RUN, depthPixel += RUN) {
-        F32x4 lanesOf[BLOCKS][RUN];
-        for (int j = 0; j < RUN; ++j) {
-            for (int block = 0; block < BLOCKS; ++block) {
-                lanesOf[block][j] = pixel[block];
-                pixel[block] = pixel[block] + step[block];
-            }
+    if (span.end - x >= RUN) {
+        Lane quad[BLOCKS];
+        Lane quadStep[BLOCKS];
+        for (int block = 0; block < BLOCKS; ++block) {
+            quad[block] = Stepping::quadAt(pixel[block], step[block]);
+            quadStep[block] = Stepping::quadStep(step[block]);
         }
-        shadeRun(lanesOf, RUN, span_detail::RowOfPixels<RUN>{colorPixel, depthPixel});
+        for (; span.end - x >= RUN; x += RUN, colorPixel += RUN, depthPixel += RUN) {
+            Lane quads[BLOCKS][4];
+            for (int j = 0; j < 4; ++j) {
+                for (int block = 0; block < BLOCKS; ++block) {
+                    quads[block][j] = quad[block];
+                    quad[block] = quad[block] + quadStep[block];
+                }
+            }
+            // With eight lanes the quad now starts four pixels on; four more steps bring it to
+            // the next run's first pixel.
+            for (int j = 4; j < RUN; ++j) {
+                for (int block = 0; block < BLOCKS; ++block) {
+                    quad[block] = quad[block] + quadStep[block];
+                }
+            }
+            shadeRun(quads, RUN, span_detail::RowOfPixels<RUN>{colorPixel, depthPixel});
+        }
+        for (int block = 0; block < BLOCKS; ++block) {
+            pixel[block] = Stepping::cursorOf(quad[block]);
+        }
     }
     // The last pixels join the queue, which is shaded whenever it holds a full run. The count
     // stays local so that the copying loop keeps the span's floats in registers.
@@ -247,13 +302,15 @@ void SpanBatch<Shader, Lane>::finish()
     }
     // Lanes without a pixel repeat the first pixel: ordinary numbers, which keep the unused
     // lanes' arithmetic as fast as the others'.
-    F32x4 lanesOf[BLOCKS][RUN];
+    const auto slot = [this](int pixel) { return pixel < queuedCount_ ? pixel : 0; };
+    Lane quads[BLOCKS][4];
     for (int block = 0; block < BLOCKS; ++block) {
-        for (int j = 0; j < RUN; ++j) {
-            lanesOf[block][j] = loadLanes(queued_[block][j < queuedCount_ ? j : 0]);
+        for (int j = 0; j < 4; ++j) {
+            quads[block][j] =
+                span_detail::QuadStepping<Lane>::loadQuad(queued_[block][slot(j)], queued_[block][slot(j + 4)]);
         }
     }
-    shadeRun(lanesOf, queuedCount_, span_detail::ScatteredPixels{queuedColor_, queuedDepth_, queuedCount_});
+    shadeRun(quads, queuedCount_, span_detail::ScatteredPixels{queuedColor_, queuedDepth_, queuedCount_});
     queuedCount_ = 0;
 }
 
