@@ -69,7 +69,6 @@ bool initScene(Program& program, std::string& error)
 
 void renderFrame(Program& program, Painter& painter)
 {
-    painter.fillRaw(0);
     program.rasterizer.clear(CLEAR_COLOR | CLEAR_DEPTH, FRAME_CLEAR_COLOR, DEPTH_CLEAR_VALUE);
 
     const Vec3 eye(0.0f, 0.0f, -program.orbitDistance);
@@ -99,7 +98,9 @@ void renderFrame(Program& program, Painter& painter)
         rasterizer.draw(draw.vertices.data(), VERTEX_STRIDE, draw.indices.data(),
                         static_cast<int32_t>(draw.indices.size()));
     }
-    rasterizer.present(painter, 0, 0);
+    // The window is black wherever the frame holds the colour key: the fill and the copy in
+    // one pass.
+    rasterizer.presentOver(painter, 0);
 }
 
 } // namespace swr

@@ -94,6 +94,52 @@ void Rasterizer::present(Painter& painter, int x, int y) const
         threads_);
 }
 
+namespace {
+
+// One row of presentOver's single pass: the keyed copy over a background.
+void copyRowOver(Pixel16* target, const Pixel16* source, int width, Pixel16 key, Pixel16 background)
+{
+    for (int x = 0; x < width; ++x) {
+        target[x] = source[x] == key ? background : source[x];
+    }
+}
+
+} // namespace
+
+void Rasterizer::presentOver(Painter& painter, Pixel16 background) const
+{
+    Surface& target = *painter.surface;
+    const int width = colorSurface_.width();
+    const int height = colorSurface_.height();
+    const bool coversExactly = target.pixels() != nullptr && colorSurface_.pixels() != nullptr &&
+                               target.width() == width && target.height() == height &&
+                               painter.pixelOp == pixelCopy && painter.clip() == painter.fullRect();
+    if (!coversExactly) {
+        painter.fillRaw(background);
+        present(painter, 0, 0);
+        return;
+    }
+    const Pixel16 key = painter.colorKey.pack();
+    if (!shareWholeFrameWork()) {
+        for (int y = 0; y < height; ++y) {
+            copyRowOver(target.rowAddress(y), colorSurface_.rowAddress(y), width, key, background);
+        }
+        return;
+    }
+    Surface* shared = &target;
+    pool_->run(
+        threads_ * BandBinning::BANDS_PER_THREAD,
+        [this, shared, width, key, background](int index, int count) {
+            int first = 0;
+            int last = 0;
+            pieceRows(index, count, first, last);
+            for (int y = first; y < last; ++y) {
+                copyRowOver(shared->rowAddress(y), colorSurface_.rowAddress(y), width, key, background);
+            }
+        },
+        threads_);
+}
+
 void Rasterizer::pieceRows(int index, int count, int& first, int& last) const
 {
     const int64_t height = colorSurface_.height();

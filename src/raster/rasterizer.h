@@ -43,6 +43,10 @@ public:
     void clear(uint32_t flags, const Color& color, float depth);
     // Copies the colour buffer through the painter (its clip rectangle and colour key apply).
     void present(Painter& painter, int x, int y) const;
+    // The painter's whole surface filled with background, then the colour buffer presented at
+    // (0, 0): where the buffer covers the surface exactly, in one pass that writes background
+    // in place of the key.
+    void presentOver(Painter& painter, Pixel16 background) const;
 
     // Accepts shaders whose output size is MIN_VERTEX_OUTPUT_SIZE..MAX_VERTEX_OUTPUT_SIZE; any
     // other shader is refused (false) and draw then draws nothing until a valid one is set.

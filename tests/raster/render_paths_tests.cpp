@@ -1,5 +1,6 @@
 // The device's optional speed-ups (compiled shader paths, several filling threads) against the
 // plain path, and the copy of the colour buffer into a target.
+#include <cstring>
 #include <random>
 
 #include "math/mat4.h"
@@ -202,6 +203,57 @@ TEST(RasterizerPresent, CopiesThroughThePaintersKeyAndClip)
     EXPECT_EQ(*target.pixelAddress(301, 190), *raster.colorSurface().pixelAddress(1, 0));
     EXPECT_EQ(*target.pixelAddress(319, 199), *raster.colorSurface().pixelAddress(19, 9));
     EXPECT_EQ(*target.pixelAddress(299, 199), 0x1111);
+}
+
+// presentOver gives what filling the painter and presenting at (0, 0) give, whether it takes its
+// single pass (the buffer covers the surface, shared by rows in large frames) or not.
+TEST(RasterizerPresent, PresentOverEqualsFillThenPresent)
+{
+    struct Case {
+        int width;
+        int height;
+        int targetWidth;
+        int targetHeight;
+        int threads;
+        bool clipped;
+    };
+    const Case cases[] = {
+        {320, 200, 320, 200, 1, false},   // one pass on this thread
+        {640, 400, 640, 400, 2, false},   // one pass, shared by rows
+        {320, 200, 330, 200, 2, false},   // a wider surface: fill, then copy
+        {320, 200, 320, 200, 1, true},    // a clipped painter: fill, then copy
+    };
+    for (const Case& c : cases) {
+        Rasterizer raster;
+        raster.setThreadCount(c.threads);
+        raster.init(c.width, c.height);
+        for (int y = 0; y < c.height; ++y) {
+            for (int x = 0; x < c.width; ++x) {
+                // Every seventh pixel is the colour key.
+                const auto value = static_cast<Pixel16>(x * 131 + y * 977);
+                *raster.colorSurface().pixelAddress(x, y) = (x + y) % 7 == 0 ? Pixel16{0xFC1F} : value;
+            }
+        }
+        Surface expected;
+        Surface actual;
+        expected.create(c.targetWidth, c.targetHeight);
+        actual.create(c.targetWidth, c.targetHeight);
+        expected.makePainter().fillRaw(0x2222);
+        actual.makePainter().fillRaw(0x2222);
+        Painter expectedPainter = expected.makePainter();
+        Painter actualPainter = actual.makePainter();
+        if (c.clipped) {
+            expectedPainter.setClipRect(Rect(10, 10, 100, 50));
+            actualPainter.setClipRect(Rect(10, 10, 100, 50));
+        }
+        expectedPainter.fillRaw(0x0421);
+        raster.present(expectedPainter, 0, 0);
+        raster.presentOver(actualPainter, 0x0421);
+        EXPECT_EQ(std::memcmp(expected.pixels(), actual.pixels(),
+                              static_cast<size_t>(expected.pitch()) * static_cast<size_t>(c.targetHeight)),
+                  0)
+            << c.width << "x" << c.height << " onto " << c.targetWidth << "x" << c.targetHeight;
+    }
 }
 
 } // namespace
