@@ -130,8 +130,9 @@ void walkPolygon(const RenderState& state, RowRange rows, const float* vertices,
         return;
     }
 
-    auto backward = [count](int i) { return (i + count - 1) % count; };
-    auto forward = [count](int i) { return (i + 1) % count; };
+    // Neighbours around the polygon, without a division.
+    auto backward = [count](int i) { return i == 0 ? count - 1 : i - 1; };
+    auto forward = [count](int i) { return i + 1 == count ? 0 : i + 1; };
 
     // A horizontal top edge: the backward chain starts at its left end, the forward chain at its
     // right end.
