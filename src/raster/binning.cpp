@@ -46,12 +46,13 @@ void BandBinning::draw(WorkerPool& pool, int threads, const BinnedDraw& draw)
     Job job{draw, std::min(threads * SHARES_PER_THREAD, static_cast<int>(shares_.size())),
             bandCount(threads, draw.height), 0, {}};
     const Job* shared = &job;
+    tabulateBands(draw.height, job.bands);
     pool.run(
         job.shares,
         [this, shared](int index, int count) {
             const int64_t first = static_cast<int64_t>(shared->draw.triangles) * index / count;
             const int64_t last = static_cast<int64_t>(shared->draw.triangles) * (index + 1) / count;
-            setUpShare(shares_[static_cast<size_t>(index)], shared->draw, shared->bands, first, last);
+            setUpShare(shares_[static_cast<size_t>(index)], shared->draw, bandOf_.data(), shared->bands, first, last);
         },
         threads);
 
@@ -76,7 +77,21 @@ void BandBinning::draw(WorkerPool& pool, int threads, const BinnedDraw& draw)
         threads);
 }
 
-void BandBinning::setUpShare(Share& share, const BinnedDraw& draw, int bands, int64_t first, int64_t last)
+void BandBinning::tabulateBands(int32_t height, int bands)
+{
+    if (height == tabulatedHeight_ && bands == tabulatedBands_) {
+        return;
+    }
+    bandOf_.resize(static_cast<size_t>(std::max(height, 0)));
+    for (int32_t row = 0; row < height; ++row) {
+        bandOf_[static_cast<size_t>(row)] = static_cast<uint8_t>(bandOfRow(row, height, bands));
+    }
+    tabulatedHeight_ = height;
+    tabulatedBands_ = bands;
+}
+
+void BandBinning::setUpShare(Share& share, const BinnedDraw& draw, const uint8_t* bandOf, int bands, int64_t first,
+                             int64_t last)
 {
     std::copy(std::begin(draw.planes), std::end(draw.planes), std::begin(share.planes));
     share.used = 0;
@@ -104,8 +119,8 @@ void BandBinning::setUpShare(Share& share, const BinnedDraw& draw, int bands, in
         if (firstRow >= endRow) {
             continue;
         }
-        const int lastBand = bandOfRow(endRow - 1, draw.height, bands);
-        for (int band = bandOfRow(firstRow, draw.height, bands); band <= lastBand; ++band) {
+        const int lastBand = bandOf[endRow - 1];
+        for (int band = bandOf[firstRow]; band <= lastBand; ++band) {
             share.bins[band].push_back({share.used, vertices});
         }
         share.used += static_cast<size_t>(vertices) * size;

@@ -38,7 +38,7 @@ public:
     static constexpr int BANDS_PER_THREAD = 4;
     // In large frames as many bands as bands of MIN_BAND_ROWS rows make, up to MAX_BANDS.
     static constexpr int32_t MIN_BAND_ROWS = 32;
-    static constexpr int MAX_BANDS = 64;
+    static constexpr int MAX_BANDS = 64; // a band number fits a byte
 
     // Prepares the shares for this many threads.
     void setThreadCount(int threads);
@@ -70,12 +70,20 @@ private:
         std::vector<PolygonRef> bins[MAX_BANDS];
     };
 
-    // Sets up triangles first <= t < last into the share.
-    static void setUpShare(Share& share, const BinnedDraw& draw, int bands, int64_t first, int64_t last);
+    // Sets up triangles first <= t < last into the share; bandOf[row] is the band of each row.
+    static void setUpShare(Share& share, const BinnedDraw& draw, const uint8_t* bandOf, int bands, int64_t first,
+                           int64_t last);
+    // Makes bandOf_ hold the band of each of height rows divided into bands.
+    void tabulateBands(int32_t height, int bands);
     // Fills the rows of one band from every share in turn.
     void fillBand(const BinnedDraw& draw, int band, int bands, int shares) const;
 
     std::vector<Share> shares_;
+    // The band of each row for the last height and band count (a look-up per polygon rather
+    // than two divisions).
+    std::vector<uint8_t> bandOf_;
+    int32_t tabulatedHeight_ = 0;
+    int tabulatedBands_ = 0;
     BandObserver* observer_ = nullptr;
 };
 
