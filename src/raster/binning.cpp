@@ -63,7 +63,7 @@ void BandBinning::draw(WorkerPool& pool, int threads, const BinnedDraw& draw)
         for (int share = 0; share < job.shares; ++share) {
             polygonsIn[band] += shares_[static_cast<size_t>(share)].bins[band].size();
         }
-        if (polygonsIn[band] > 0) {
+        if (polygonsIn[band] > 0 || draw.clear.pending()) {
             job.filledBand[job.filledBands++] = band;
         }
     }
@@ -130,6 +130,15 @@ void BandBinning::setUpShare(Share& share, const BinnedDraw& draw, const uint8_t
 void BandBinning::fillBand(const BinnedDraw& draw, int band, int bands, int shares) const
 {
     const RowRange rows{bandRowBegin(draw.height, band, bands), bandRowBegin(draw.height, band + 1, bands)};
+    // The clear comes before the observer looks: it belongs to the frame, not to this draw.
+    draw.clear.writeRows(*draw.state.colorSurface, *draw.state.depthSurface, rows.begin, rows.end);
+    bool hasPolygons = false;
+    for (int share = 0; share < shares; ++share) {
+        hasPolygons = hasPolygons || !shares_[static_cast<size_t>(share)].bins[band].empty();
+    }
+    if (!hasPolygons) {
+        return;
+    }
     const BandFill fill{band, bands, rows.begin, rows.end};
     if (observer_ != nullptr) {
         observer_->bandStarting(fill);

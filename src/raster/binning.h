@@ -11,6 +11,7 @@
 
 #include "raster/band_observer.h"
 #include "raster/clipper.h"
+#include "raster/frame_clear.h"
 #include "raster/render_state.h"
 #include "raster/triangle_setup.h"
 #include "raster/vertex_cache.h"
@@ -28,6 +29,9 @@ struct BinnedDraw {
     const uint16_t* indices;
     int32_t triangles;
     int32_t height;
+    // A clear to write over each band's rows before they are drawn into (every band of the
+    // frame, those without polygons too).
+    FrameClear clear;
 };
 
 class BandBinning {
@@ -75,7 +79,8 @@ private:
                            int64_t last);
     // Makes bandOf_ hold the band of each of height rows divided into bands.
     void tabulateBands(int32_t height, int bands);
-    // Fills the rows of one band from every share in turn.
+    // Clears the rows of one band if the draw carries a clear, then fills them from every share
+    // in turn.
     void fillBand(const BinnedDraw& draw, int band, int bands, int shares) const;
 
     std::vector<Share> shares_;

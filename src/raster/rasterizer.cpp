@@ -29,6 +29,8 @@ void Rasterizer::init(int width, int height)
     state_.blendMode = BlendMode::Replace;
     state_.srcFactor = 31;
     state_.dstFactor = 0;
+    // New buffers start zero-filled; an earlier clear does not reach them.
+    waitingClear_ = FrameClear{};
     colorSurface_.create(width, height);
     depthSurface_.create(width, height);
     setViewVolumePlanes(clipPlanes_);
@@ -40,39 +42,46 @@ void Rasterizer::init(int width, int height)
 
 void Rasterizer::clear(uint32_t flags, const Color& color, float depth)
 {
-    const Pixel16 colorValue = color.pack();
-    const Pixel16 depthValue = truncateToLow16(depth * 65535.0f);
-    if (!shareWholeFrameWork()) {
-        if (flags & CLEAR_COLOR) {
-            colorSurface_.makePainter().fillRaw(colorValue);
-        }
-        if (flags & CLEAR_DEPTH) {
-            depthSurface_.makePainter().fillRaw(depthValue);
-        }
+    if (flags & CLEAR_COLOR) {
+        waitingClear_.color = true;
+        waitingClear_.colorValue = color.pack();
+    }
+    if (flags & CLEAR_DEPTH) {
+        waitingClear_.depth = true;
+        waitingClear_.depthValue = truncateToLow16(depth * 65535.0f);
+    }
+    // One thread gains nothing by waiting.
+    if (threads_ == 1) {
+        writeClear();
+    }
+}
+
+void Rasterizer::writeClear() const
+{
+    if (!waitingClear_.pending()) {
         return;
     }
-    // Large frames: the same fills, shared out by rows.
-    const int width = colorSurface_.width();
+    const FrameClear clear = waitingClear_;
+    waitingClear_ = FrameClear{};
+    if (!shareWholeFrameWork()) {
+        clear.writeRows(colorSurface_, depthSurface_, 0, colorSurface_.height());
+        return;
+    }
+    // Large frames: shared out by rows.
     pool_->run(
         threads_ * BandBinning::BANDS_PER_THREAD,
-        [this, flags, colorValue, depthValue, width](int index, int count) {
+        [this, &clear](int index, int count) {
             int first = 0;
             int last = 0;
             pieceRows(index, count, first, last);
-            for (int y = first; y < last; ++y) {
-                if (flags & CLEAR_COLOR) {
-                    std::fill_n(colorSurface_.rowAddress(y), width, colorValue);
-                }
-                if (flags & CLEAR_DEPTH) {
-                    std::fill_n(depthSurface_.rowAddress(y), width, depthValue);
-                }
-            }
+            clear.writeRows(colorSurface_, depthSurface_, first, last);
         },
         threads_);
 }
 
 void Rasterizer::present(Painter& painter, int x, int y) const
 {
+    writeClear();
     if (!shareWholeFrameWork()) {
         painter.blit(colorSurface_, x, y, false, false);
         return;
@@ -108,6 +117,7 @@ void copyRowOver(Pixel16* target, const Pixel16* source, int width, Pixel16 key,
 
 void Rasterizer::presentOver(Painter& painter, Pixel16 background) const
 {
+    writeClear();
     Surface& target = *painter.surface;
     const int width = colorSurface_.width();
     const int height = colorSurface_.height();
@@ -194,6 +204,7 @@ void Rasterizer::draw(const void* vertices, int32_t stride, const uint16_t* indi
     const TriangleSetup setup{viewport_, state_.vertexSize, state_.fastPaths};
 
     if (threads_ == 1 || triangles < MIN_TRIANGLES_TO_SHARE) {
+        writeClear();
         drawOnThisThread(vertexBase, stride, indices, triangles, setup);
         return;
     }
@@ -212,8 +223,11 @@ void Rasterizer::draw(const void* vertices, int32_t stride, const uint16_t* indi
             vertexCache_.shadeMarked(*shader, vertexBase, stride, first, last, viewport_);
         },
         threads_);
+    // A waiting clear is written by the bands, each just before it is drawn into.
     binning_.draw(*pool_, threads_,
-                  BinnedDraw{state_, setup, vertexCache_, clipPlanes_, indices, triangles, colorSurface_.height()});
+                  BinnedDraw{state_, setup, vertexCache_, clipPlanes_, indices, triangles, colorSurface_.height(),
+                             waitingClear_});
+    waitingClear_ = FrameClear{};
 }
 
 void Rasterizer::drawOnThisThread(const uint8_t* vertexBase, int32_t stride, const uint16_t* indices,

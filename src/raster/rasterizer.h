@@ -15,6 +15,7 @@
 #include "math/mat4.h"
 #include "raster/binning.h"
 #include "raster/clipper.h"
+#include "raster/frame_clear.h"
 #include "raster/render_state.h"
 #include "raster/shader.h"
 #include "raster/span_routine.h"
@@ -40,6 +41,10 @@ public:
     // Sizes both buffers (zero-filled), resets the render states, the clip planes and the viewport.
     void init(int width, int height);
     // flags: CLEAR_COLOR and/or CLEAR_DEPTH. depth in [0, 1], stored as depth * 65535.
+    // With several threads the values are written by the next shared draw, band by band just
+    // before the band is drawn into, or else when the buffers are next reached through this
+    // class (the surface and render-state accessors, present, presentOver, a draw on one thread):
+    // keep no reference to a buffer across a clear.
     void clear(uint32_t flags, const Color& color, float depth);
     // Copies the colour buffer through the painter (its clip rectangle and colour key apply).
     void present(Painter& painter, int x, int y) const;
@@ -101,11 +106,31 @@ public:
     int32_t vertexOutputSize() const { return state_.vertexSize; }
     const Mat4& viewport() const { return viewport_; }
     // The state the pixels of a draw are written with (for calling the filler directly).
-    const RenderState& renderState() const { return state_; }
-    const Surface& colorSurface() const { return colorSurface_; }
-    const Surface& depthSurface() const { return depthSurface_; }
-    Surface& colorSurface() { return colorSurface_; }
-    Surface& depthSurface() { return depthSurface_; }
+    const RenderState& renderState() const
+    {
+        writeClear();
+        return state_;
+    }
+    const Surface& colorSurface() const
+    {
+        writeClear();
+        return colorSurface_;
+    }
+    const Surface& depthSurface() const
+    {
+        writeClear();
+        return depthSurface_;
+    }
+    Surface& colorSurface()
+    {
+        writeClear();
+        return colorSurface_;
+    }
+    Surface& depthSurface()
+    {
+        writeClear();
+        return depthSurface_;
+    }
     int width() const { return colorSurface_.width(); }
     int height() const { return colorSurface_.height(); }
 
@@ -115,6 +140,9 @@ private:
                           const TriangleSetup& setup);
     // Clearing and presenting large frames are shared out by rows too.
     bool shareWholeFrameWork() const;
+    // Writes a clear still waiting for a shared draw (see clear). The buffers' pixels change,
+    // not what they show to a caller, so readers that are const may call it.
+    void writeClear() const;
     // The rows first <= y < last of piece `index` of `count` pieces of the frame.
     void pieceRows(int index, int count, int& first, int& last) const;
 
@@ -135,6 +163,8 @@ private:
     WorkerPool* pool_ = nullptr; // the process's pool, taken when threads are first set
     BandBinning binning_;
     VertexCache vertexCache_;
+    // A clear waiting to be written by the next shared draw (or by writeClear).
+    mutable FrameClear waitingClear_;
 };
 
 } // namespace swr

@@ -1,6 +1,8 @@
 // The device: clears, render state defaults, shader acceptance, index counts, face culling,
 // the depth test, the alpha test and the blend modes.
 #include <cctype>
+#include <cstring>
+#include <vector>
 #include <string>
 
 #include "raster_test_support.h"
@@ -69,6 +71,52 @@ INSTANTIATE_TEST_SUITE_P(
                     ClearCase{CLEAR_DEPTH, Color(155, 155, 155, 255), 1.0f, 0x1234, 65535},
                     ClearCase{CLEAR_COLOR, Color(255, 0, 255, 127), 1.0f, 0x7C1F, 0x4321},
                     ClearCase{CLEAR_DEPTH, Color(0, 0, 0, 0), 0.0f, 0x1234, 0}));
+
+// With several threads a clear waits for the next shared draw, which writes it band by band; a
+// clear in two calls, a draw that covers only some bands, a frame large enough to share the
+// work by rows, and reading or presenting with no draw in between must all give the frame of
+// one thread clearing at once.
+TEST(RasterizerClear, WaitingClearGivesTheFrameOfAnImmediateOne)
+{
+    struct Case {
+        int width;
+        int height;
+        bool draw;
+    };
+    for (const Case c : {Case{64, 48, true}, Case{640, 400, true}, Case{640, 400, false}}) {
+        std::vector<Pixel16> frames[2];
+        Surface presented[2];
+        for (const int threads : {1, 3}) {
+            TestDevice device(c.width, c.height);
+            device.raster.setThreadCount(threads);
+            device.raster.clear(CLEAR_COLOR, Color(80, 160, 240, 255), 0.0f);
+            device.raster.clear(CLEAR_DEPTH, Color(0, 0, 0, 0), 0.75f);
+            if (c.draw) {
+                // Many small triangles in the top third only: the lower bands hold no polygon.
+                std::vector<ClipVertex> vertices;
+                std::vector<uint16_t> indices;
+                for (int i = 0; i < 100; ++i) {
+                    const float x = static_cast<float>(i % 10) * static_cast<float>(c.width) / 10.0f;
+                    const float y = static_cast<float>(i / 10) * static_cast<float>(c.height) / 30.0f;
+                    const auto first = static_cast<uint16_t>(vertices.size());
+                    vertices.push_back(device.at(x, y, 0.25f + 0.005f * static_cast<float>(i)));
+                    vertices.push_back(device.at(x + 9.0f, y, 0.5f));
+                    vertices.push_back(device.at(x, y + 7.0f, 0.9f));
+                    indices.insert(indices.end(), {first, static_cast<uint16_t>(first + 1), static_cast<uint16_t>(first + 2)});
+                }
+                device.draw(vertices, indices);
+            }
+            const int slot = threads == 1 ? 0 : 1;
+            presented[slot].create(c.width, c.height);
+            Painter painter = presented[slot].makePainter();
+            device.raster.present(painter, 0, 0);
+            frames[slot] = framePixels(device.raster);
+        }
+        EXPECT_EQ(frames[0], frames[1]) << c.width << "x" << c.height << (c.draw ? " with a draw" : " without");
+        EXPECT_EQ(std::memcmp(presented[0].pixels(), presented[1].pixels(), 2 * static_cast<size_t>(c.width) * c.height), 0);
+        EXPECT_EQ(frames[0].back(), 65535 * 3 / 4) << "the depth clear reaches the last row";
+    }
+}
 
 // A triangle well inside a 16 x 16 target, clockwise on the screen.
 struct Triangle16 {

@@ -1,0 +1,19 @@
+#include "raster/frame_clear.h"
+
+#include <algorithm>
+
+namespace swr {
+
+void FrameClear::writeRows(const Surface& colorSurface, const Surface& depthSurface, int32_t first, int32_t last) const
+{
+    for (int32_t y = first; y < last; ++y) {
+        if (color && colorSurface.pixels() != nullptr) {
+            std::fill_n(colorSurface.rowAddress(y), colorSurface.width(), colorValue);
+        }
+        if (depth && depthSurface.pixels() != nullptr) {
+            std::fill_n(depthSurface.rowAddress(y), depthSurface.width(), depthValue);
+        }
+    }
+}
+
+} // namespace swr
