@@ -109,8 +109,8 @@ private:
     static constexpr int RUN = LANE_WIDTH<Lane>;
     static constexpr int BLOCKS = (SIZE + 3) / 4;
     static constexpr int blockStart(int block) { return std::min(4 * block, SIZE - 4); }
-    template <typename Pixels>
-    [[gnu::always_inline]] void shadeRun(const Lane (&quads)[BLOCKS][4], int laneCount, const Pixels& pixels) const;
+    template <typename Quads, typename Pixels>
+    [[gnu::always_inline]] void shadeRun(Quads& quads, int laneCount, const Pixels& pixels) const;
 
     const RenderState& state_;
     const Shader& shader_;
@@ -173,17 +173,67 @@ struct QuadStepping<F32x8> {
 };
 #endif
 
-// The block's quads turned into byFloat[k]: float k of the run's pixels.
-template <int Size, int Blocks, typename Lane>
-[[gnu::always_inline]] inline void turnBlock(const Lane (&quads)[Blocks][4], int block, Lane (&byFloat)[Size])
+// Where a run's quads come from. Each block's four are taken once per run, in block order, or
+// the block is skipped when the run turns out hidden.
+//
+// SteppedQuads: from the stepping of a row's span, quad[b] holding block b's quad at the run's
+// first pixel. Taking or skipping a block steps it by a whole run, so the chain of additions is
+// the same whether the run is shaded or not.
+template <typename Lane, int Blocks>
+struct SteppedQuads {
+    Lane (&quad)[Blocks];
+    const Lane (&step)[Blocks];
+
+    [[gnu::always_inline]] void take(int block, Lane (&quads)[4])
+    {
+        for (int j = 0; j < 4; ++j) {
+            quads[j] = quad[block];
+            quad[block] = quad[block] + step[block];
+        }
+        // With eight lanes the quad now starts four pixels on; four more steps bring it to the
+        // next run's first pixel.
+        for (int j = 4; j < LANE_WIDTH<Lane>; ++j) {
+            quad[block] = quad[block] + step[block];
+        }
+    }
+    [[gnu::always_inline]] void skip(int block)
+    {
+        for (int j = 0; j < LANE_WIDTH<Lane>; ++j) {
+            quad[block] = quad[block] + step[block];
+        }
+    }
+};
+
+// QueuedQuads: from the queue of waiting pixels, queued[block][pixel] holding the pixel's block.
+// Lanes without a pixel repeat the first pixel: ordinary numbers, which keep the unused lanes'
+// arithmetic as fast as the others'.
+template <typename Lane, int Blocks>
+struct QueuedQuads {
+    const float (&queued)[Blocks][LANE_WIDTH<Lane>][4];
+    int count;
+
+    [[gnu::always_inline]] void take(int block, Lane (&quads)[4]) const
+    {
+        const auto slot = [this](int pixel) { return pixel < count ? pixel : 0; };
+        for (int j = 0; j < 4; ++j) {
+            quads[j] = QuadStepping<Lane>::loadQuad(queued[block][slot(j)], queued[block][slot(j + 4)]);
+        }
+    }
+    void skip(int) const {}
+};
+
+// The block's quads taken from the source and turned into byFloat[k]: float k of the run's
+// pixels.
+template <int Size, typename Lane, typename Quads>
+[[gnu::always_inline]] inline void turnBlock(Quads& source, int block, Lane (&byFloat)[Size])
 {
+    Lane quads[4];
+    source.take(block, quads);
+    transposeQuads(quads[0], quads[1], quads[2], quads[3]);
     const int first = std::min(4 * block, Size - 4);
-    Lane a = quads[block][0], b = quads[block][1], c = quads[block][2], d = quads[block][3];
-    transposeQuads(a, b, c, d);
-    byFloat[first] = a;
-    byFloat[first + 1] = b;
-    byFloat[first + 2] = c;
-    byFloat[first + 3] = d;
+    for (int k = 0; k < 4; ++k) {
+        byFloat[first + k] = quads[k];
+    }
 }
 
 } // namespace span_detail
@@ -191,8 +241,8 @@ template <int Size, int Blocks, typename Lane>
 // Depth test, shading and writing of a run of pixels given as quads. Only the first laneCount
 // pixels are drawn.
 template <typename Shader, typename Lane>
-template <typename Pixels>
-[[gnu::always_inline]] inline void SpanBatch<Shader, Lane>::shadeRun(const Lane (&quads)[BLOCKS][4], int laneCount,
+template <typename Quads, typename Pixels>
+[[gnu::always_inline]] inline void SpanBatch<Shader, Lane>::shadeRun(Quads& quads, int laneCount,
                                                                      const Pixels& pixels) const
 {
     // The first block (position, depth, 1/w) decides whether the pixels are hidden; the varyings'
@@ -202,6 +252,9 @@ template <typename Pixels>
     const PixelDepth<Lane> pixel = pixelDepth(byFloat[2], byFloat[3]);
     const int visible = span_detail::visibleLanes(pixel.depth, pixels, laneCount);
     if (visible == 0) {
+        for (int block = 1; block < BLOCKS; ++block) {
+            quads.skip(block);
+        }
         return;
     }
     for (int block = 1; block < BLOCKS; ++block) {
@@ -250,21 +303,8 @@ void SpanBatch<Shader, Lane>::draw(int y, const float* left, const float* right)
             quad[block] = Stepping::quadAt(pixel[block], step[block]);
             quadStep[block] = Stepping::quadStep(step[block]);
         }
+        span_detail::SteppedQuads<Lane, BLOCKS> quads{quad, quadStep};
         for (; span.end - x >= RUN; x += RUN, colorPixel += RUN, depthPixel += RUN) {
-            Lane quads[BLOCKS][4];
-            for (int j = 0; j < 4; ++j) {
-                for (int block = 0; block < BLOCKS; ++block) {
-                    quads[block][j] = quad[block];
-                    quad[block] = quad[block] + quadStep[block];
-                }
-            }
-            // With eight lanes the quad now starts four pixels on; four more steps bring it to
-            // the next run's first pixel.
-            for (int j = 4; j < RUN; ++j) {
-                for (int block = 0; block < BLOCKS; ++block) {
-                    quad[block] = quad[block] + quadStep[block];
-                }
-            }
             shadeRun(quads, RUN, span_detail::RowOfPixels<RUN>{colorPixel, depthPixel});
         }
         for (int block = 0; block < BLOCKS; ++block) {
@@ -300,16 +340,7 @@ void SpanBatch<Shader, Lane>::finish()
     if (queuedCount_ == 0) {
         return;
     }
-    // Lanes without a pixel repeat the first pixel: ordinary numbers, which keep the unused
-    // lanes' arithmetic as fast as the others'.
-    const auto slot = [this](int pixel) { return pixel < queuedCount_ ? pixel : 0; };
-    Lane quads[BLOCKS][4];
-    for (int block = 0; block < BLOCKS; ++block) {
-        for (int j = 0; j < 4; ++j) {
-            quads[block][j] =
-                span_detail::QuadStepping<Lane>::loadQuad(queued_[block][slot(j)], queued_[block][slot(j + 4)]);
-        }
-    }
+    span_detail::QueuedQuads<Lane, BLOCKS> quads{queued_, queuedCount_};
     shadeRun(quads, queuedCount_, span_detail::ScatteredPixels{queuedColor_, queuedDepth_, queuedCount_});
     queuedCount_ = 0;
 }
