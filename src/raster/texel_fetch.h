@@ -18,25 +18,6 @@ inline Int readTexels(const Surface& texture, Int columns, Int rows)
     return fromLanes<Int>([&](int j) { return static_cast<int32_t>(*texture.pixelAddress(columnOf[j], rowOf[j])); });
 }
 
-#if SWR_LANES_AVX2
-// Eight texels in one gather where the texture's bytes can be addressed with 32-bit offsets:
-// each lane reads the four bytes that end with its texel (or, for the texel at offset 0, the
-// four that start with it), so no read leaves the texture's rows.
-inline I32x8 readTexels(const Surface& texture, I32x8 columns, I32x8 rows)
-{
-    const int64_t lastRowEnd = static_cast<int64_t>(texture.height() - 1) * texture.pitch() + 2 * int64_t{texture.width()};
-    if (texture.pitch() <= 0 || lastRowEnd < 4 || lastRowEnd > INT32_MAX) {
-        return readTexels<I32x8>(texture, columns, rows);
-    }
-    const __m256i offsets = _mm256_add_epi32(_mm256_mullo_epi32(rows.v, _mm256_set1_epi32(texture.pitch())),
-                                             _mm256_slli_epi32(columns.v, 1));
-    const __m256i starts = _mm256_max_epi32(_mm256_sub_epi32(offsets, _mm256_set1_epi32(2)), _mm256_setzero_si256());
-    const __m256i words = _mm256_i32gather_epi32(reinterpret_cast<const int*>(texture.pixels()), starts, 1);
-    const __m256i shifts = _mm256_slli_epi32(_mm256_sub_epi32(offsets, starts), 3);
-    return {_mm256_and_si256(_mm256_srlv_epi32(words, shifts), _mm256_set1_epi32(0xFFFF))};
-}
-#endif
-
 // The texel nearest to (u, v) in each lane: column wrap(u) * (width - 1) and row
 // wrap(v) * (height - 1), truncated. The texture must have pixels.
 template <typename Lane>
