@@ -7,7 +7,8 @@
 // (clipper.h) and projects; a draw shared by threads is binned into bands of rows (binning.h);
 // the polygon walk (polygon_walk.h) walks each polygon's rows; span shading (span_shading.h)
 // steps along each row, tests depth and runs the pixel shader, or the shader's own span routine
-// (span_routine.h); the pixel write (pixel_write.h) blends and stores.
+// (span_routine.h); the pixel write (pixel_write.h) blends and stores. A clear (frame_clear.h)
+// may wait for the next shared draw, whose bands write it just before drawing into their rows.
 #include <cstddef>
 #include <cstdint>
 #include <new>
