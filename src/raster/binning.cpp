@@ -42,6 +42,7 @@ void BandBinning::draw(WorkerPool& pool, int threads, const BinnedDraw& draw)
         // The bands that hold polygons, found after set-up; only these are filled.
         int filledBands = 0;
         int filledBand[MAX_BANDS];
+        size_t polygonsIn[MAX_BANDS] = {};
     };
     Job job{draw, std::min(threads * SHARES_PER_THREAD, static_cast<int>(shares_.size())),
             bandCount(threads, draw.height), 0, {}};
@@ -58,21 +59,21 @@ void BandBinning::draw(WorkerPool& pool, int threads, const BinnedDraw& draw)
 
     // The bands with polygons, those with the most first: a thread that takes a light band last
     // finishes soon after the others, where a heavy band taken last would keep them waiting.
-    size_t polygonsIn[MAX_BANDS] = {};
     for (int band = 0; band < job.bands; ++band) {
         for (int share = 0; share < job.shares; ++share) {
-            polygonsIn[band] += shares_[static_cast<size_t>(share)].bins[band].size();
+            job.polygonsIn[band] += shares_[static_cast<size_t>(share)].bins[band].size();
         }
-        if (polygonsIn[band] > 0 || draw.clear.pending()) {
+        if (job.polygonsIn[band] > 0 || draw.clear.pending()) {
             job.filledBand[job.filledBands++] = band;
         }
     }
     std::stable_sort(job.filledBand, job.filledBand + job.filledBands,
-                     [&polygonsIn](int a, int b) { return polygonsIn[a] > polygonsIn[b]; });
+                     [&job](int a, int b) { return job.polygonsIn[a] > job.polygonsIn[b]; });
     pool.run(
         job.filledBands,
         [this, shared](int index, int) {
-            fillBand(shared->draw, shared->filledBand[index], shared->bands, shared->shares);
+            const int band = shared->filledBand[index];
+            fillBand(shared->draw, band, shared->bands, shared->shares, shared->polygonsIn[band] > 0);
         },
         threads);
 }
@@ -127,15 +128,11 @@ void BandBinning::setUpShare(Share& share, const BinnedDraw& draw, const uint8_t
     }
 }
 
-void BandBinning::fillBand(const BinnedDraw& draw, int band, int bands, int shares) const
+void BandBinning::fillBand(const BinnedDraw& draw, int band, int bands, int shares, bool hasPolygons) const
 {
     const RowRange rows{bandRowBegin(draw.height, band, bands), bandRowBegin(draw.height, band + 1, bands)};
     // The clear comes before the observer looks: it belongs to the frame, not to this draw.
     draw.clear.writeRows(*draw.state.colorSurface, *draw.state.depthSurface, rows.begin, rows.end);
-    bool hasPolygons = false;
-    for (int share = 0; share < shares; ++share) {
-        hasPolygons = hasPolygons || !shares_[static_cast<size_t>(share)].bins[band].empty();
-    }
     if (!hasPolygons) {
         return;
     }

@@ -79,9 +79,9 @@ private:
                            int64_t last);
     // Makes bandOf_ hold the band of each of height rows divided into bands.
     void tabulateBands(int32_t height, int bands);
-    // Clears the rows of one band if the draw carries a clear, then fills them from every share
-    // in turn.
-    void fillBand(const BinnedDraw& draw, int band, int bands, int shares) const;
+    // Clears the rows of one band if the draw carries a clear, then, if it has polygons, fills
+    // them from every share in turn.
+    void fillBand(const BinnedDraw& draw, int band, int bands, int shares, bool hasPolygons) const;
 
     std::vector<Share> shares_;
     // The band of each row for the last height and band count (a look-up per polygon rather

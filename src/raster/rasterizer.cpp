@@ -63,44 +63,17 @@ void Rasterizer::writeClear() const
     }
     const FrameClear clear = waitingClear_;
     waitingClear_ = FrameClear{};
-    if (!shareWholeFrameWork()) {
-        clear.writeRows(colorSurface_, depthSurface_, 0, colorSurface_.height());
-        return;
-    }
-    // Large frames: shared out by rows.
-    pool_->run(
-        threads_ * BandBinning::BANDS_PER_THREAD,
-        [this, &clear](int index, int count) {
-            int first = 0;
-            int last = 0;
-            pieceRows(index, count, first, last);
-            clear.writeRows(colorSurface_, depthSurface_, first, last);
-        },
-        threads_);
+    forRowPieces([this, &clear](int first, int last) { clear.writeRows(colorSurface_, depthSurface_, first, last); });
 }
 
 void Rasterizer::present(Painter& painter, int x, int y) const
 {
     writeClear();
-    if (!shareWholeFrameWork()) {
-        painter.blit(colorSurface_, x, y, false, false);
-        return;
-    }
-    // Large frames: the same keyed copy in bands of source rows, each placed where the whole
-    // copy would put it.
-    Painter* target = &painter;
-    pool_->run(
-        threads_ * BandBinning::BANDS_PER_THREAD,
-        [this, target, x, y](int index, int count) {
-            int first = 0;
-            int last = 0;
-            pieceRows(index, count, first, last);
-            if (first < last) {
-                target->blitRect(colorSurface_, Rect(0, first, colorSurface_.width(), last - first), x, y + first,
-                                 false, false);
-            }
-        },
-        threads_);
+    // The keyed copy in pieces of source rows, each placed where the whole copy would put it.
+    forRowPieces([this, &painter, x, y](int first, int last) {
+        painter.blitRect(colorSurface_, Rect(0, first, colorSurface_.width(), last - first), x, y + first, false,
+                         false);
+    });
 }
 
 namespace {
@@ -130,24 +103,11 @@ void Rasterizer::presentOver(Painter& painter, Pixel16 background) const
         return;
     }
     const Pixel16 key = painter.colorKey.pack();
-    if (!shareWholeFrameWork()) {
-        for (int y = 0; y < height; ++y) {
+    forRowPieces([this, &target, width, key, background](int first, int last) {
+        for (int y = first; y < last; ++y) {
             copyRowOver(target.rowAddress(y), colorSurface_.rowAddress(y), width, key, background);
         }
-        return;
-    }
-    Surface* shared = &target;
-    pool_->run(
-        threads_ * BandBinning::BANDS_PER_THREAD,
-        [this, shared, width, key, background](int index, int count) {
-            int first = 0;
-            int last = 0;
-            pieceRows(index, count, first, last);
-            for (int y = first; y < last; ++y) {
-                copyRowOver(shared->rowAddress(y), colorSurface_.rowAddress(y), width, key, background);
-            }
-        },
-        threads_);
+    });
 }
 
 void Rasterizer::pieceRows(int index, int count, int& first, int& last) const

@@ -146,6 +146,27 @@ private:
     void writeClear() const;
     // The rows first <= y < last of piece `index` of `count` pieces of the frame.
     void pieceRows(int index, int count, int& first, int& last) const;
+    // work(first, last) over all rows of the frame: in one call, or shared out by pieces of rows
+    // where shareWholeFrameWork says so (work must then touch only its rows).
+    template <typename Work>
+    void forRowPieces(const Work& work) const
+    {
+        if (!shareWholeFrameWork()) {
+            work(0, colorSurface_.height());
+            return;
+        }
+        pool_->run(
+            threads_ * BandBinning::BANDS_PER_THREAD,
+            [this, &work](int index, int count) {
+                int first = 0;
+                int last = 0;
+                pieceRows(index, count, first, last);
+                if (first < last) {
+                    work(first, last);
+                }
+            },
+            threads_);
+    }
 
     // Declared colour first so that destruction releases the depth buffer first.
     Surface colorSurface_;

@@ -1,22 +1,11 @@
 #pragma once
 // Nearest-texel addressing for pixel shaders, for one pixel or several at once: the same texels
 // as sampleNearest, as raw 16-bit pixels (one per 32-bit lane), and their channels widened.
-#include <cstdint>
-
 #include "raster/lanes.h"
 #include "surface/surface.h"
 #include "surface/texture_sampling.h"
 
 namespace swr {
-
-// The texel at (columns, rows) of each lane, which lie on the texture, one read at a time.
-template <typename Int>
-inline Int readTexels(const Surface& texture, Int columns, Int rows)
-{
-    const auto columnOf = toArray(columns);
-    const auto rowOf = toArray(rows);
-    return fromLanes<Int>([&](int j) { return static_cast<int32_t>(*texture.pixelAddress(columnOf[j], rowOf[j])); });
-}
 
 // The texel nearest to (u, v) in each lane: column wrap(u) * (width - 1) and row
 // wrap(v) * (height - 1), truncated. The texture must have pixels.
@@ -30,8 +19,10 @@ template <typename Lane>
         u = fromLanes<Lane>([&](int j) { return wrapTextureCoordinate(us[j]); });
         v = fromLanes<Lane>([&](int j) { return wrapTextureCoordinate(vs[j]); });
     }
-    return readTexels(texture, truncate(u * broadcast<Lane>(static_cast<float>(texture.width() - 1))),
-                      truncate(v * broadcast<Lane>(static_cast<float>(texture.height() - 1))));
+    const auto columns = toArray(truncate(u * broadcast<Lane>(static_cast<float>(texture.width() - 1))));
+    const auto rows = toArray(truncate(v * broadcast<Lane>(static_cast<float>(texture.height() - 1))));
+    return fromLanes<LaneInt<Lane>>(
+        [&](int j) { return static_cast<int32_t>(*texture.pixelAddress(columns[j], rows[j])); });
 }
 
 // The channels of packed texels (or colour pixels), each widened to 0..255 as unpack does, and
